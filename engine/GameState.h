@@ -84,3 +84,8 @@ struct GameState {
     std::array<bool, MenuButtons> MenuHover{};
     HighScoreTable HighScores{};
 };
+
+// Writes the used cells of CurrentPiece into Board; tests nothing, draws nothing.
+void PlacePiece(GameState& state);
+// Empties all 198 cells of Board.
+void ClearBoard(GameState& state);
