@@ -1,0 +1,78 @@
+# Helpers for driving the real program under a private Xvfb server.
+# Sourced by scripts/screenshot and the end-to-end tests.
+
+X11_CONVERT=/usr/bin/convert   # ImageMagick's own, not any wrapper earlier in PATH
+
+# Starts Xvfb on a free display and exports DISPLAY. Stopped by stop_x11.
+start_xvfb() {
+    local dpyfile
+    dpyfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dpyfile" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 1000); do
+        [[ -s "$dpyfile" ]] && break
+        sleep 0.01
+    done
+    [[ -s "$dpyfile" ]] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -n 1 "$dpyfile")"
+    rm -f "$dpyfile"
+}
+
+# Starts the program (path given) in the background with its own working directory.
+start_game() {
+    local exe=$1 cwd=${2:-/}
+    if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+        export XDG_RUNTIME_DIR
+    fi
+    (cd "$cwd" && exec "$exe") &
+    GAME_PID=$!
+}
+
+stop_x11() {
+    [[ -n "${GAME_PID:-}" ]] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    GAME_PID=
+    XVFB_PID=
+}
+
+# Prints the id of the first viewable top-level window with exactly this
+# title, polling every 10 ms for up to 10 s.
+wait_for_window() {
+    local title=$1 id
+    for _ in $(seq 1000); do
+        for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.01
+    done
+    echo "no window titled '$title' appeared" >&2
+    return 1
+}
+
+# Saves the client area of a window as PNG.
+grab_window() {
+    import -window "$1" "$2"
+}
+
+# Loads a PNG for pixel_at: raw RGB bytes beside the image's width.
+load_pixels() {
+    PIXELS_RAW=$(mktemp)
+    PIXELS_WIDTH=$("$X11_CONVERT" "$1" -format '%w' info:)
+    "$X11_CONVERT" "$1" -depth 8 "rgb:$PIXELS_RAW"
+}
+
+# Counts the pixels of colour HEX (like FEC007) in the rectangle W x H at (X, Y) of a PNG.
+count_colour() {
+    local png=$1 x=$2 y=$3 w=$4 h=$5 hex=$6
+    "$X11_CONVERT" "$png" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- | grep -c -i "#${hex}" || true
+}
+
+# Prints "r,g,b" of the pixel (x, y) of the image loaded last.
+pixel_at() {
+    local offset=$(( ($2 * PIXELS_WIDTH + $1) * 3 ))
+    od -An -tu1 -j "$offset" -N 3 "$PIXELS_RAW" | awk '{ printf "%s,%s,%s\n", $1, $2, $3 }'
+}
