@@ -1,0 +1,34 @@
+# Shared set-up of the end-to-end tests: a fresh program folder holding a copy
+# of the game and level.dat, a private Xvfb and clean-up on every exit.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/lib/x11.sh"
+
+exe=${1:?usage: $0 PATH-TO-quaderkaskade}
+program_dir=$(mktemp -d)
+work_dir=$(mktemp -d)
+shots_dir=$(mktemp -d)
+cp "$exe" "$(dirname "$exe")/level.dat" "$program_dir/"
+game="$program_dir/$(basename "$exe")"
+trap 'stop_x11; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
+
+failures=0
+check() {   # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+finish() {
+    [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
+}
+shot() {   # shot NAME: grabs the main window into the work folder and prints the path
+    local png="$shots_dir/$1.png"
+    sleep 0.3
+    grab_window "$main_window" "$png"
+    echo "$png"
+}
