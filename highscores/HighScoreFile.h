@@ -1,0 +1,41 @@
+#pragma once
+// highscores.dat: a file of 272-byte records beside the program, whose second
+// record (bytes 272 to 543) holds the HighScoreTable byte for byte. Record 0
+// is never read or written, bytes after 544 are kept, and the file is never
+// shortened. Each call opens the file, does its one transfer and closes it.
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "highscores/HighScoreTable.h"
+
+// A failed step of reading or writing the file. The code is one of
+// IoErrorCode's, or another system error; what() is its German text (UTF-8).
+class HighScoreIoError : public std::runtime_error {
+public:
+    explicit HighScoreIoError(int code);
+    [[nodiscard]] int Code() const noexcept { return ErrorCode; }
+
+private:
+    int ErrorCode;
+};
+
+constexpr int HighScoreRecordSize = sizeof(HighScoreTable);
+constexpr int HighScoreTableOffset = HighScoreRecordSize;  // record 1
+constexpr int HighScoreFileSize = 2 * HighScoreRecordSize;  // as the program creates it
+
+[[nodiscard]] std::filesystem::path HighScoresPath(const std::filesystem::path& programDir);
+
+// Reads record 1 into destination, which changes only when the whole read
+// succeeded. A missing file is first created as the initial file, 544 zero
+// bytes, so the read then yields the all-zero table; an existing file shorter
+// than 544 bytes fails with IoErrorCode::ReadBeyondEnd and is left as it is.
+void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination);
+
+// Writes table into record 1, creating the file when it is missing; bytes
+// before the record that a short file lacks read as zeros afterwards.
+void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table);
+
+// Start-up: writes table as a new file when none exists; an existing file is
+// neither read nor changed.
+void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table);
