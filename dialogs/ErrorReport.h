@@ -1,0 +1,30 @@
+#pragma once
+// The one way the program shows an error it cannot handle where it happens:
+// a modal message box with the error icon, the caption "Quaderkaskade", the
+// text and an OK button.
+
+#include <QString>
+#include <utility>
+
+#include "highscores/HighScoreFile.h"
+
+class QWidget;
+
+// The text as shown: a full stop is added when the last character comes after
+// '.' in character order, so that "Zu wenig Speicherplatz" ends in one but a
+// text ending in ')' or '!' is left alone.
+[[nodiscard]] QString ErrorReportText(const QString& text);
+
+void ShowErrorReport(QWidget* parent, const QString& text);
+
+// Runs one event handler. An error of highscores.dat ends the handler, is
+// shown here, and then the program goes on. This is the one place that
+// catches it; nothing is logged.
+template <class Handler>
+void GuardHandler(QWidget* parent, Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const HighScoreIoError& error) {
+        ShowErrorReport(parent, QString::fromUtf8(error.what()));
+    }
+}

@@ -1,0 +1,254 @@
+#include "dialogs/OptionsFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "highscores/FileDescriptor.h"
+#include "highscores/IoError.h"
+
+namespace {
+
+constexpr std::string_view OptionsSection = "Game";
+constexpr std::string_view GridKey = "Grid";
+constexpr std::string_view BlockTypeKey = "BlockType";
+constexpr std::int32_t DefaultGrid = 1;
+constexpr std::int32_t DefaultBlockType = 0;
+constexpr std::int32_t BlockStyleCount = 4;
+
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view LineEnd = "\r\n";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// The name of a section header line such as "[Game]".
+std::optional<std::string_view> SectionNameOf(std::string_view line) {
+    const std::string_view text = Trim(line);
+    const std::size_t close = text.find(']');
+    if (!text.starts_with('[') || close == std::string_view::npos) return std::nullopt;
+    return Trim(text.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view Key;
+    std::string_view Value;
+};
+
+// A line "key=value"; comment lines start with ';' or '#'.
+std::optional<KeyLine> KeyLineOf(std::string_view line) {
+    const std::string_view text = Trim(line);
+    const std::size_t equals = text.find('=');
+    if (text.starts_with(';') || text.starts_with('#') || equals == std::string_view::npos) return std::nullopt;
+    const std::string_view key = Trim(text.substr(0, equals));
+    if (key.empty()) return std::nullopt;
+    return KeyLine{key, Trim(text.substr(equals + 1))};
+}
+
+// The whole of text as a number in base, or nothing.
+std::optional<std::int32_t> ParseWhole(std::string_view text, int base) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+// Decimal with an optional sign, or hexadecimal after "0x" or "0X" when the
+// value is longer than the prefix; anything else is no number.
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+    const bool hexadecimal = text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"));
+    const std::size_t prefix = hexadecimal ? 2 : text.starts_with('+') ? 1 : 0;
+    const std::string_view number = text.substr(prefix);
+    // from_chars takes a minus sign in any base; behind a prefix it is no number.
+    if (prefix > 0 && number.starts_with('-')) return std::nullopt;
+    return ParseWhole(number, hexadecimal ? 16 : 10);
+}
+
+// The lines of an INI file, without their line ends.
+class IniText {
+public:
+    explicit IniText(std::string_view text);
+
+    [[nodiscard]] std::optional<std::int32_t> ReadInteger(std::string_view section, std::string_view key) const;
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // The file's new contents: every line ends in CR LF.
+    [[nodiscard]] std::string Text() const;
+
+private:
+    // The first section of that name and its first key of that name count;
+    // later duplicates are left alone.
+    [[nodiscard]] std::optional<std::size_t> FindSection(std::string_view section) const;
+    [[nodiscard]] std::size_t SectionEnd(std::size_t header) const;
+    [[nodiscard]] std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
+    [[nodiscard]] std::size_t NewKeyPosition(std::size_t header) const;
+    std::size_t AppendSection(std::string_view section);
+
+    bool HasByteOrderMark = false;
+    std::vector<std::string> Lines;
+};
+
+IniText::IniText(std::string_view text) : HasByteOrderMark(text.starts_with(Utf8ByteOrderMark)) {
+    if (HasByteOrderMark) text.remove_prefix(Utf8ByteOrderMark.size());
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        Lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+std::optional<std::size_t> IniText::FindSection(std::string_view section) const {
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        const std::optional<std::string_view> name = SectionNameOf(Lines[i]);
+        if (name && EqualIgnoringCase(*name, section)) return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t IniText::SectionEnd(std::size_t header) const {
+    std::size_t end = header + 1;
+    while (end < Lines.size() && !SectionNameOf(Lines[end])) ++end;
+    return end;
+}
+
+std::optional<std::size_t> IniText::FindKey(std::size_t header, std::string_view key) const {
+    const std::size_t end = SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const std::optional<KeyLine> line = KeyLineOf(Lines[i]);
+        if (line && EqualIgnoringCase(line->Key, key)) return i;
+    }
+    return std::nullopt;
+}
+
+// Behind the section's last line that is not blank, so that the empty lines
+// that part it from the next section stay where they are.
+std::size_t IniText::NewKeyPosition(std::size_t header) const {
+    std::size_t position = SectionEnd(header);
+    while (position > header + 1 && Trim(Lines[position - 1]).empty()) --position;
+    return position;
+}
+
+std::size_t IniText::AppendSection(std::string_view section) {
+    if (!Lines.empty() && !Trim(Lines.back()).empty()) Lines.emplace_back();
+    Lines.push_back("[" + std::string(section) + "]");
+    return Lines.size() - 1;
+}
+
+std::optional<std::int32_t> IniText::ReadInteger(std::string_view section, std::string_view key) const {
+    const std::optional<std::size_t> header = FindSection(section);
+    const std::optional<std::size_t> line = header ? FindKey(*header, key) : std::nullopt;
+    return line ? ParseInteger(KeyLineOf(Lines[*line])->Value) : std::nullopt;
+}
+
+void IniText::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    std::optional<std::size_t> header = FindSection(section);
+    if (!header) header = AppendSection(section);
+    if (const std::optional<std::size_t> line = FindKey(*header, key)) {
+        // The key keeps its spelling from the file.
+        Lines[*line] = std::string(KeyLineOf(Lines[*line])->Key) + "=" + std::string(value);
+    } else {
+        const auto position = static_cast<std::ptrdiff_t>(NewKeyPosition(*header));
+        Lines.insert(Lines.begin() + position, std::string(key) + "=" + std::string(value));
+    }
+}
+
+std::string IniText::Text() const {
+    std::string text(HasByteOrderMark ? Utf8ByteOrderMark : std::string_view{});
+    for (const std::string& line : Lines) (text += line) += LineEnd;
+    return text;
+}
+
+struct LoadedText {
+    std::string Text;
+    int Error = 0;  // the system error; a missing file is no error, just empty
+};
+
+// Only a regular file is read: a device or a pipe in its place holds no
+// options, and reading one might never end. O_NONBLOCK keeps the open of a
+// pipe from waiting for a writer.
+LoadedText LoadText(const std::filesystem::path& path) {
+    const FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
+    if (!file.IsOpen()) return {{}, file.Error() == ENOENT ? 0 : file.Error()};
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) return {{}, errno};
+    if (!S_ISREG(info.st_mode)) return {};
+
+    LoadedText loaded;
+    std::array<std::byte, 4096> chunk{};
+    for (off_t offset = 0;; offset += static_cast<off_t>(chunk.size())) {
+        const std::ptrdiff_t got = ReadAt(file, chunk, offset);
+        if (got < 0) return {{}, static_cast<int>(-got)};
+        loaded.Text.append(reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got));
+        if (got < static_cast<std::ptrdiff_t>(chunk.size())) return loaded;
+    }
+}
+
+// Overwrites the file from its start and only then cuts it to the new length:
+// when only a value changes, the file keeps its length and needs no new space
+// on the disk, so even a full disk cannot leave it half written.
+int SaveText(const std::filesystem::path& path, std::string_view text) {
+    FileDescriptor file(path, O_WRONLY | O_CREAT | O_NONBLOCK);
+    if (!file.IsOpen()) return file.Error();
+    if (const int error = WriteAllAt(file, std::as_bytes(std::span(text)), 0); error != 0) return error;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) return errno;
+    if (S_ISREG(info.st_mode) && ::ftruncate(file.Get(), static_cast<off_t>(text.size())) != 0) return errno;
+    return file.Close();
+}
+
+std::string SaveFailure(int systemError) {
+    return "Die Optionen konnten nicht gespeichert werden: " + IoErrorText(IoErrorCodeOf(systemError));
+}
+
+}  // namespace
+
+std::filesystem::path OptionsPath(const std::filesystem::path& programDir) {
+    return programDir / "Options.ini";
+}
+
+void ReadOptions(GameState& state, const std::filesystem::path& programDir) {
+    // An unreadable file counts as a missing one: reading never fails.
+    const IniText ini(LoadText(OptionsPath(programDir)).Text);
+    state.ShowGrid = ini.ReadInteger(OptionsSection, GridKey).value_or(DefaultGrid) != 0;
+    const std::int32_t style = ini.ReadInteger(OptionsSection, BlockTypeKey).value_or(DefaultBlockType);
+    state.BlockStyle = static_cast<std::int8_t>(style >= 0 && style < BlockStyleCount ? style : 0);
+}
+
+std::optional<std::string> WriteOptions(const GameState& state, const std::filesystem::path& programDir) {
+    const std::filesystem::path path = OptionsPath(programDir);
+    const LoadedText loaded = LoadText(path);
+    if (loaded.Error != 0) return SaveFailure(loaded.Error);
+
+    IniText ini(loaded.Text);
+    ini.WriteString(OptionsSection, GridKey, state.ShowGrid ? "1" : "0");
+    ini.WriteString(OptionsSection, BlockTypeKey, std::to_string(state.BlockStyle));
+    if (const int error = SaveText(path, ini.Text()); error != 0) return SaveFailure(error);
+    return std::nullopt;
+}
