@@ -18,8 +18,9 @@ struct Turn {
     std::uint8_t To;
 };
 
-// The T turns clockwise about cell 2; the line toggles about cell 2; J and L
-// turn counter-clockwise about cell 3; Z and S toggle about cell 3. The
+// Seen on screen, the T turns a quarter counter-clockwise about cell 2 (stem
+// down, right, up, left), J and L about cell 3; the line toggles about cell 2,
+// Z and S about cell 3, first a quarter counter-clockwise, then back. The
 // square and the bombs have no rows and never turn.
 constexpr std::array<Turn, 18> TurningTable{{
     {0, 0, {{{+1, -1}, {}, {}, {}}}, 1},
