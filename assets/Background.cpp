@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +16,8 @@
 namespace Art {
 namespace {
 
-constexpr std::uint64_t StoneSeed = 0x51A7E5;
-// Larger than the sheet, so the stone never visibly repeats on screen.
-constexpr int StonePeriod = 1024;
+// A period larger than the sheet, so the stone never visibly repeats.
+constexpr StoneLook WallStone{.period = 1024, .seed = 0x51A7E5, .patchesAndCracks = true};
 constexpr QRgb CaptionOrange = qRgb(255, 174, 0);
 
 QRectF Area(const SpriteRegion& r) { return QRectF(r.X, r.Y, r.W, r.H); }
@@ -74,13 +75,36 @@ std::vector<float> SoftCoverage(const QPainterPath& shapes, QSize size, double g
     return values;
 }
 
-// The stone darkens towards the black shapes, so they look sunk into it.
+// The stone darkens towards the black shapes, so they look sunk into it, and
+// the rim on their lower right, which faces the light, catches a little of it.
 void ShadeAround(QImage& sheet, const QPainterPath& shapes) {
-    const std::vector<float> shade = SoftCoverage(shapes, sheet.size(), 2.0, 3);
+    const std::vector<float> shadow = SoftCoverage(shapes, sheet.size(), 3.0, 4);
+    const std::vector<float> edge = SoftCoverage(shapes, sheet.size(), 0.5, 1);
+    const std::vector<float> shifted = SoftCoverage(shapes.translated(-2.5, -2.5), sheet.size(), 0.5, 1);
     for (int y = 0; y < sheet.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
         for (int x = 0; x < sheet.width(); ++x) {
-            const float keep = 1.0f - 0.95f * shade[y * sheet.width() + x];
+            const std::size_t i = std::size_t(y) * sheet.width() + x;
+            const float keep = 1.0f - 0.9f * shadow[i];
+            const float rim = 70.0f * std::max(0.0f, shifted[i] - edge[i]);
+            const QRgb c = line[x];
+            const auto channel = [&](int v) { return std::clamp(int(v * keep + rim), 0, 255); };
+            line[x] = qRgb(channel(qRed(c)), channel(qGreen(c)), channel(qBlue(c)));
+        }
+    }
+}
+
+// Light falls mostly on the middle of the window; the corners stay darker,
+// which keeps the eye on the well.
+void DarkenCorners(QImage& sheet) {
+    const double cx = sheet.width() / 2.0;
+    const double cy = sheet.height() / 2.0;
+    const double reach = std::hypot(cx, cy);
+    for (int y = 0; y < sheet.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
+        for (int x = 0; x < sheet.width(); ++x) {
+            const double d = std::hypot(x - cx, y - cy) / reach;
+            const double keep = 1.0 - 0.28 * d * d;
             const QRgb c = line[x];
             line[x] = qRgb(int(qRed(c) * keep), int(qGreen(c) * keep), int(qBlue(c) * keep));
         }
@@ -110,7 +134,7 @@ void PaintCaptions(QImage& sheet) {
     p.setRenderHint(QPainter::Antialiasing);
     std::uint64_t seed = 0xCA9710;
     for (const Caption& caption : Captions) {
-        const LetteringStyle style{9.0, 2.0, 1.6, 0.0, 0.12, ++seed};
+        const LetteringStyle style{.capHeight = 9.0, .strokeWidth = 2.2, .spacing = 1.5, .wobble = 0.12, .seed = ++seed};
         const QPainterPath outline = LetteringOutline(caption.text, style);
         const double left = std::round(SpriteLayout::PanelCaptionCentreX - outline.boundingRect().width() / 2);
         p.fillPath(outline.translated(left, caption.panel.Y + 9), QColor(CaptionOrange));
@@ -120,9 +144,11 @@ void PaintCaptions(QImage& sheet) {
 // The logo: "QUADER" over "KASKADE", the second line stepped to the right
 // like water falling down a step.
 QPainterPath LogoOutline() {
-    const LetteringStyle style{19.0, 7.0, 0.6, 0.12, 0.25, 0x10C0};
+    LetteringStyle style{.capHeight = 19.0, .strokeWidth = 7.0, .spacing = 0.4, .slant = 0.12,
+                         .wobble = 0.25, .bounce = 1.0, .tilt = 5.0, .seed = 0x10C0};
     const QPainterPath top = LetteringOutline("QUADER", style);
-    const QPainterPath bottom = LetteringOutline("KASKADE", {19.0, 7.0, 0.6, 0.12, 0.25, 0x10C1});
+    style.seed = 0x10C1;
+    const QPainterPath bottom = LetteringOutline("KASKADE", style);
     const QRectF area = Area(SpriteLayout::Logo).adjusted(2, 2, -2, -2);
     QPainterPath logo = top.translated(area.left(), area.top());
     logo.addPath(bottom.translated(area.right() - bottom.boundingRect().width(),
@@ -144,9 +170,10 @@ void PaintLogo(QImage& sheet) {
     QLinearGradient fire(0, bounds.top(), 0, bounds.bottom());
     for (int line = 0; line < 2; ++line) {
         const double start = line * 0.5;
-        fire.setColorAt(start + 0.02, QColor(255, 222, 70));
-        fire.setColorAt(start + 0.22, QColor(255, 150, 0));
-        fire.setColorAt(start + 0.47, QColor(205, 28, 0));
+        fire.setColorAt(start + 0.04, QColor(255, 226, 80));
+        fire.setColorAt(start + 0.20, QColor(255, 148, 0));
+        fire.setColorAt(start + 0.34, QColor(238, 64, 0));
+        fire.setColorAt(start + 0.46, QColor(190, 16, 0));
     }
     p.fillPath(logo, fire);
     // A bevel: light on the edges that face the top left, dark on the others.
@@ -158,7 +185,8 @@ void PaintLogo(QImage& sheet) {
 }  // namespace
 
 QImage PaintBackground(int width, int height) {
-    QImage sheet = PaintStone(width, height, StonePeriod, StoneSeed);
+    QImage sheet = PaintStone(width, height, WallStone);
+    DarkenCorners(sheet);
     const QPainterPath recesses = Recesses();
     ShadeAround(sheet, recesses);
     FillBlack(sheet, recesses);

@@ -78,18 +78,21 @@ void FullExplosion(QPainter& p) {
     p.drawPath(Burst(Centre, 7, 2.0, 4.2, 0xB3));
 }
 
-// Overlapping puffs lit from the top left.
+// Overlapping puffs round a middle one, lit from the top left and darker
+// towards the bottom.
 void Smoke(QPainter& p, int puffs, double size, int brightness, int alpha, std::uint64_t seed) {
     Random random(seed);
-    for (int i = 0; i < puffs; ++i) {
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i <= puffs; ++i) {
         const double angle = i * 2 * std::numbers::pi / puffs + random.Between(-0.4, 0.4);
-        const QPointF at = Centre + QPointF(std::cos(angle), std::sin(angle)) * size * random.Between(0.7, 1.0);
-        const double radius = size * random.Between(0.8, 1.1);
-        QRadialGradient puff(at, radius, at + QPointF(-radius / 3, -radius / 3));
-        puff.setColorAt(0, QColor(brightness + 50, brightness + 50, brightness + 48, alpha));
-        puff.setColorAt(0.7, QColor(brightness, brightness, brightness, alpha));
-        puff.setColorAt(1, QColor(brightness / 2, brightness / 2, brightness / 2, 0));
-        p.setPen(Qt::NoPen);
+        const double distance = i == puffs ? 0.0 : size * random.Between(0.75, 1.0);
+        const QPointF at = Centre + QPointF(std::cos(angle), std::sin(angle)) * distance;
+        const double radius = size * random.Between(0.55, 0.75);
+        const int light = brightness + int(10 * (Centre.y() - at.y()));
+        QRadialGradient puff(at, radius, at + QPointF(-radius / 2.5, -radius / 2.5));
+        puff.setColorAt(0, QColor(light + 45, light + 45, light + 42, alpha));
+        puff.setColorAt(0.75, QColor(light, light, light, alpha));
+        puff.setColorAt(1, QColor(light / 2, light / 2, light / 2, alpha / 3));
         p.setBrush(puff);
         p.drawEllipse(at, radius, radius);
     }
@@ -106,8 +109,8 @@ QImage ExplosionFrame(int frame) {
     case 0: SmallFlame(p); break;
     case 1: SmallBurst(p); break;
     case 2: FullExplosion(p); break;
-    case 3: Smoke(p, 6, 5.0, 120, 255, 0x5A); break;
-    case 4: Smoke(p, 4, 3.8, 70, 170, 0x5B); break;
+    case 3: Smoke(p, 7, 5.5, 118, 255, 0x5A); break;
+    case 4: Smoke(p, 5, 4.5, 62, 150, 0x5B); break;
     default: break;  // the last frame is plain black
     }
     p.end();

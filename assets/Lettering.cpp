@@ -120,11 +120,18 @@ QPainterPath LetteringOutline(std::string_view text, const LetteringStyle& style
     double penX = half;
     for (const char letter : text) {
         const Glyph glyph = MakeGlyph(letter);
+        // Each letter turns about its own middle and sits a little higher or
+        // lower, as letters painted one by one do.
+        const double width = glyph.width * scale;
+        const double turn = random.Between(-style.tilt, style.tilt);
+        const double lift = random.Between(-style.bounce, style.bounce);
         QTransform place;
-        place.translate(penX, half);
+        place.translate(penX + width / 2, half + style.capHeight / 2 + lift);
+        place.rotate(turn);
+        place.translate(-width / 2, -style.capHeight / 2);
         place.scale(scale, scale);
         lines.addPath(Wobble(place.map(glyph.strokes), style.wobble, random));
-        penX += glyph.width * scale + style.strokeWidth + style.spacing;
+        penX += width + style.strokeWidth + style.spacing;
     }
     QPainterPathStroker stroker;
     stroker.setWidth(style.strokeWidth);

@@ -15,6 +15,8 @@ struct LetteringStyle {
     double spacing;      // gap between letters in pixels
     double slant = 0.0;  // forward lean, horizontal shift per pixel of height
     double wobble = 0.0; // largest random displacement of a stroke point
+    double bounce = 0.0; // largest random lift or drop of a letter in pixels
+    double tilt = 0.0;   // largest random turn of a letter in degrees
     std::uint64_t seed = 0;
 };
 

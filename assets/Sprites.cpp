@@ -13,7 +13,8 @@
 namespace Art {
 namespace {
 
-constexpr std::uint64_t DialogStoneSeed = 0xD1A10;
+// The dialogs lay this tile side by side, so it repeats every 128 pixels.
+constexpr StoneLook DialogStone{.period = 128, .seed = 0xD1A10, .patchesAndCracks = false};
 constexpr QRgb Separator = qRgb(255, 255, 255);
 constexpr QRgb MaskSeparator = qRgb(255, 0, 255);
 
@@ -123,8 +124,7 @@ void PaintSeparators(QImage& sheet) {
 
 void PaintSprites(QImage& sheet) {
     Place(sheet, SpriteLayout::DialogTexture,
-          PaintStone(SpriteLayout::DialogTexture.W, SpriteLayout::DialogTexture.H, SpriteLayout::DialogTexture.W,
-                     DialogStoneSeed));
+          PaintStone(SpriteLayout::DialogTexture.W, SpriteLayout::DialogTexture.H, DialogStone));
     PaintTiles(sheet);
     Place(sheet, SpriteLayout::GemMask, GemMask());
     Place(sheet, SpriteLayout::DynamiteMask, DynamiteMask());

@@ -7,10 +7,18 @@
 
 namespace Art {
 
-// A stone surface of the given size whose pattern repeats every `period`
-// pixels in both directions (a multiple of 64). A period at least as large as
-// the image gives a surface without visible repetition; a period equal to the
-// image size gives a tile that can be laid side by side without seams.
-QImage PaintStone(int width, int height, int period, std::uint64_t seed);
+struct StoneLook {
+    // The pattern repeats every `period` pixels in both directions (a multiple
+    // of 64). A period at least as large as the image gives a surface without
+    // visible repetition; a period equal to the image size gives a tile that
+    // can be laid side by side without seams.
+    int period;
+    std::uint64_t seed;
+    // Large patches of lighter and darker stone, and cracks, make a wide
+    // surface lively but give a small tile away when it is repeated.
+    bool patchesAndCracks;
+};
+
+QImage PaintStone(int width, int height, const StoneLook& look);
 
 }  // namespace Art

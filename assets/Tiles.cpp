@@ -101,13 +101,17 @@ QImage GemCanvas(const QColor& base) {
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(table);
     for (int i = 0; i < outer.size(); ++i) p.drawLine(outer[i], table[i]);
-    // A glint on the table.
-    p.setPen(QPen(QColor(255, 255, 255, 230), 1.0));
-    p.drawLine(QPointF(7.5, 5.0), QPointF(7.5, 10.0));
-    p.drawLine(QPointF(5.0, 7.5), QPointF(10.0, 7.5));
+    // A star-shaped glint where the light strikes the table.
+    const QPointF glint(7.2, 6.8);
+    QRadialGradient halo(glint, 3.0);
+    halo.setColorAt(0, QColor(255, 255, 255, 200));
+    halo.setColorAt(1, QColor(255, 255, 255, 0));
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(7.5, 7.5), 1.0, 1.0);
+    p.setBrush(halo);
+    p.drawEllipse(glint, 3.0, 3.0);
+    p.setPen(QPen(QColor(255, 255, 255, 170), 0.7));
+    p.drawLine(glint + QPointF(-2.6, 0), glint + QPointF(2.6, 0));
+    p.drawLine(glint + QPointF(0, -2.6), glint + QPointF(0, 2.6));
     return canvas;
 }
 
@@ -145,9 +149,9 @@ QImage DynamiteCanvas() {
     p.setRenderHint(QPainter::Antialiasing);
     // The stick, leaning to the right, shaded as a cylinder.
     p.save();
-    p.translate(8.5, 12.5);
-    p.rotate(28);
-    const QRectF stick(-3.4, -7.0, 6.8, 14.0);
+    p.translate(8.0, 12.0);
+    p.rotate(24);
+    const QRectF stick(-3.9, -7.6, 7.8, 15.2);
     QLinearGradient round(stick.left(), 0, stick.right(), 0);
     round.setColorAt(0.0, QColor(120, 0, 0));
     round.setColorAt(0.3, QColor(255, 90, 70));
@@ -157,16 +161,16 @@ QImage DynamiteCanvas() {
     p.setBrush(round);
     p.drawRoundedRect(stick, 1.6, 1.6);
     p.setBrush(QColor(70, 0, 0, 200));
-    p.drawRect(QRectF(stick.left(), -3.6, stick.width(), 1.0));
-    p.drawRect(QRectF(stick.left(), 2.8, stick.width(), 1.0));
+    p.drawRect(QRectF(stick.left(), -4.2, stick.width(), 1.1));
+    p.drawRect(QRectF(stick.left(), 3.2, stick.width(), 1.1));
     p.setBrush(QColor(255, 150, 130));
     p.drawEllipse(QRectF(stick.left() + 0.4, stick.top() - 0.2, stick.width() - 0.8, 2.0));
     const QPointF fuseRoot = p.transform().map(QPointF(0, stick.top()));
     p.restore();
     // The fuse curls up and over before it ends in a spark.
     QPainterPath fuse(fuseRoot);
-    fuse.cubicTo(fuseRoot + QPointF(-1.5, -4.5), fuseRoot + QPointF(5.5, -6.0), fuseRoot + QPointF(4.5, -2.5));
-    fuse.cubicTo(fuseRoot + QPointF(4.0, -0.8), fuseRoot + QPointF(7.5, -1.0), fuseRoot + QPointF(8.5, -4.0));
+    fuse.cubicTo(fuseRoot + QPointF(-1.0, -3.5), fuseRoot + QPointF(3.5, -4.5), fuseRoot + QPointF(3.0, -2.0));
+    fuse.cubicTo(fuseRoot + QPointF(2.6, -0.2), fuseRoot + QPointF(5.2, 0.0), fuseRoot + QPointF(5.8, -2.8));
     p.setPen(QPen(QColor(205, 185, 140), 1.1, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(fuse);
@@ -259,7 +263,7 @@ QImage BombMask() { return MaskOf(BombCanvas()); }
 QImage BombTile() { return KeepInsideMask(OnBlack(BombCanvas()), BombMask()); }
 
 QImage LetterTile() {
-    const QPainterPath letter = LetteringOutline("W", {12.0, 3.4, 0.0});
+    const QPainterPath letter = LetteringOutline("W", {.capHeight = 12.0, .strokeWidth = 3.4, .spacing = 0.0});
     const QRectF box = letter.boundingRect();
     QImage canvas = TransparentCanvas(Tile, Tile);
     QPainter p(&canvas);
