@@ -1,0 +1,56 @@
+#pragma once
+// Every picture of the program, cut once from the built-in sprite sheet when
+// the main window is created and released when it closes.
+
+#include <QImage>
+#include <QPoint>
+
+#include <array>
+
+#include "assets/SpriteLayout.h"
+
+// The block tiles: 4 styles x 10 tile numbers in one flat table, so that a
+// cell is found by a single index computation, style * 10 + column.
+class TileSet {
+public:
+    const QImage& At(int style, int column) const { return Tiles[Index(style, column)]; }
+    QImage& At(int style, int column) { return Tiles[Index(style, column)]; }
+
+private:
+    static constexpr std::size_t Index(int style, int column)
+    {
+        return static_cast<std::size_t>(style * SpriteLayout::TileColumns + column);
+    }
+    std::array<QImage, SpriteLayout::TileStyles * SpriteLayout::TileColumns> Tiles;
+};
+
+struct Images {
+    QImage PlayfieldBuffer;   // the back buffer of the playfield, recomposed on every draw
+    QImage WindowBackground;  // the sheet's left 600 x 440 with the well blacked out
+    QImage ExplosionStrip;
+    QImage CheckBoxOff;
+    QImage CheckBoxOn;
+    QImage GemMask;
+    QImage StyleFrame;
+    QImage StyleFrameMask;
+    QImage RoundBombMask;
+    QImage DynamiteMask;
+    QImage DialogTexture;
+    TileSet Tiles;
+};
+
+// The built-in sheet, as it is compiled into the program.
+QImage LoadSpriteSheet();
+// Cuts all images from a sheet laid out as SpriteLayout says.
+Images CreateImages(const QImage& sheet);
+// Loads the built-in sheet and cuts it; the sheet is released afterwards.
+Images CreateImages();
+void FreeImages(Images& images);
+
+// Draws a w x h sprite over a background: copies the background rectangle at
+// `from` into a scratch image, combines it with the mask by bitwise AND and
+// then with the sprite by exclusive OR, and copies the result to `to` in
+// `target`. Where the mask is white the background stays, where it is black
+// the sprite replaces it (the sprite is black wherever its mask is white).
+void DrawMasked(const QImage& background, QPoint from, const QImage& sprite, const QImage& mask,
+                QImage& target, QPoint to);

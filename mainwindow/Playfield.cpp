@@ -1,0 +1,146 @@
+#include "mainwindow/Playfield.h"
+
+#include <QPainter>
+
+#include <array>
+
+#include "mainwindow/Drawing.h"
+
+namespace {
+
+using namespace PlayfieldLayout;
+
+constexpr int TileSize = SpriteLayout::TileSize;
+constexpr int GridTop = 26;
+constexpr int GridBottom = 404;  // the vertical lines stop short of it
+constexpr int GridRight = 231;   // the horizontal lines stop short of it
+
+constexpr std::array<QPoint, 9> PreviewOrigins{{
+    {215, 48},  // T
+    {215, 25},  // straight line
+    {226, 36},  // J
+    {221, 36},  // L
+    {226, 46},  // square
+    {214, 46},  // Z
+    {214, 46},  // S
+    {214, 59},  // bomb, radius 2
+    {214, 59},  // bomb, radius 1
+}};
+
+struct StatusValue {
+    std::int64_t Value;
+    int Top;
+};
+
+void DrawGrid(QPainter& painter)
+{
+    for (int k = 0; k <= BoardColumns; ++k)
+        DrawLine(painter, {CellPitch * k, GridTop}, {CellPitch * k, GridBottom}, Colours::GridGrey);
+    for (int k = 0; k <= BoardRows; ++k)
+        DrawLine(painter, {0, GridTop + CellPitch * k}, {GridRight, GridTop + CellPitch * k}, Colours::GridGrey);
+}
+
+bool IsExplosionFrame(CellCode code)
+{
+    return code >= FirstExplosionFrame && code <= LastExplosionFrame;
+}
+
+bool IsTile(CellCode code)
+{
+    return code >= '0' && code <= '9';
+}
+
+void DrawTile(QPainter& painter, QPoint at, const Images& images, int style, CellCode code)
+{
+    CopyImage(painter, at, images.Tiles.At(style, code - '0'));
+}
+
+// Any other code has no picture and is drawn as an empty cell; the engine
+// never writes one, only a damaged level file could bring one in.
+void DrawCell(QPainter& painter, const Images& images, int style, CellCode& cell, QPoint at)
+{
+    if (IsExplosionFrame(cell)) {
+        const int frame = cell - FirstExplosionFrame;
+        CopyRect(painter, at, images.ExplosionStrip, QRect(TileSize * frame, 0, TileSize, TileSize));
+        // The last frame is shown exactly once; the bomb's animation relies on
+        // the cell being empty again afterwards.
+        if (cell == LastExplosionFrame) cell = EmptyCell;
+    } else if (IsTile(cell)) {
+        DrawTile(painter, at, images, style, cell);
+    }
+}
+
+void DrawBoard(QPainter& painter, GameState& state, const Images& images)
+{
+    for (int column = 0; column < BoardColumns; ++column)
+        for (int row = 0; row < BoardRows; ++row)
+            DrawCell(painter, images, state.BlockStyle, state.Board.At(column, row), CellOrigin(column, row));
+}
+
+void DrawPreview(QPainter& painter, const GameState& state, const Images& images)
+{
+    const QPoint origin = PreviewOrigin(state.NextKind);
+    for (const PieceCell& cell : state.NextPiece) {
+        if (cell.Code == EmptyCell) continue;
+        DrawTile(painter, origin + QPoint(CellPitch * cell.Column, CellPitch * cell.Row), images, state.BlockStyle,
+                 cell.Code);
+    }
+}
+
+void DrawStatusValues(QPainter& painter, const GameState& state, int timer1Interval)
+{
+    const std::array<StatusValue, 4> values{{
+        {state.Level, SpriteLayout::PanelValueTops[0]},
+        {state.Score, SpriteLayout::PanelValueTops[1]},
+        {state.Lines, SpriteLayout::PanelValueTops[2]},
+        {DisplayedTime(state.Ticks, timer1Interval), SpriteLayout::PanelValueTops[3]},
+    }};
+    for (const StatusValue& value : values) {
+        const QString text = QString::number(value.Value);
+        const int left = StatusCentreX - TextWidth(painter, text) / 2;
+        DrawTextOnGround(painter, left, value.Top, text, Colours::Gold, Colours::Black);
+    }
+}
+
+void DrawMessage(QPainter& painter, const GameState& state)
+{
+    const WellMessage message = MessageOverWell(state);
+    if (message.Text.isEmpty()) return;
+    DrawTextOnGround(painter, message.At.x(), message.At.y(), message.Text, Colours::White, Colours::Black);
+}
+
+}  // namespace
+
+QPoint PreviewOrigin(PieceKind kind)
+{
+    return PreviewOrigins[static_cast<std::size_t>(kind)];
+}
+
+std::int64_t DisplayedTime(std::int32_t ticks, int intervalMs)
+{
+    // The pace never exceeds 1000 ms, so the divisor is at least 1.
+    const std::uint32_t stepsPerSecond = 1000u / static_cast<std::uint32_t>(intervalMs);
+    return std::int64_t{ticks} / std::int64_t{stepsPerSecond};
+}
+
+WellMessage MessageOverWell(const GameState& state)
+{
+    if (state.Paused) return {QStringLiteral("PAUSE"), {100, 200}};
+    if (state.LevelBanner) return {QStringLiteral("Level ") + QString::number(state.Level), {95, 200}};
+    if (state.GameOver) return {QStringLiteral("GAME OVER"), {84, 200}};
+    return {};
+}
+
+void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int timer1Interval)
+{
+    QPainter painter(&images.PlayfieldBuffer);
+    CopyRect(painter, {0, 0}, images.WindowBackground, WindowRect);
+    if (state.ShowGrid) DrawGrid(painter);
+    if (timer1Enabled) {
+        DrawBoard(painter, state, images);
+        DrawPreview(painter, state, images);
+    }
+    painter.setFont(ArialFont(8, true));
+    DrawStatusValues(painter, state, timer1Interval);
+    DrawMessage(painter, state);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The main window: it owns the one GameState, the game timer Timer1 and the
+// images, draws everything the player sees of it, and hosts the engine.
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "engine/Control.h"
+#include "engine/GameHost.h"
+#include "engine/GameState.h"
+#include "mainwindow/Images.h"
+
+class QCloseEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+
+// The game's key for a key press of the platform; letters regardless of Shift.
+Key ToKey(const QKeyEvent& event);
+
+class TfrmMain : public QWidget, public GameHost {
+    Q_OBJECT
+
+public:
+    // The program's folder holds level.dat, highscores.dat and Options.ini;
+    // it is the folder of the program file unless a test hands in another.
+    explicit TfrmMain(std::filesystem::path programDir = ApplicationDir());
+
+    GameState& State() { return Game; }
+    const QTimer& Timer1() const { return GameTimer; }
+
+    // GameHost
+    bool Timer1Enabled() const override;
+    void SetTimer1Enabled(bool enabled) override;
+    int Timer1Interval() const override;
+    void SetTimer1Interval(int ms) override;
+    void DrawPlayfield() override;
+    void RepaintNow() override;
+    void Wait(int ms) override;
+    void ShowMessage(std::string_view text) override;
+    bool ShowStartGameDialog() override;
+    void ShowExitDialog() override;
+    void EndGame() override;
+    std::int64_t TimeOfDayMs() const override;
+    std::filesystem::path ProgramDir() const override;
+
+    void DrawMenu();
+    void FormMouseMove(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Tab is a key of the game like any other, not a focus move.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    static std::filesystem::path ApplicationDir();
+
+    void FormCreate();
+    void FormClose();
+    void FormPaint();
+    void SetUpWindow();
+    void CentreOnScreen();
+    // Puts an image on the window at once: into the window's picture, and
+    // through a synchronous repaint onto the screen.
+    void CopyToWindow(const QImage& image, QPoint at);
+    void ShowOnScreen(const QRect& rect);
+
+    std::filesystem::path Folder;
+    GameState Game;
+    QTimer GameTimer;
+    Images Pictures;
+    // What the window shows. The program copies its buffers into it at the
+    // moments it chooses; a paint only puts it on the screen.
+    QImage WindowPicture;
+    // Set while the program's own copy is being painted; every other paint is
+    // one the window system asked for and recomposes the window first.
+    bool ProgramCopy = false;
+};

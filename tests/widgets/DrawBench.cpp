@@ -1,0 +1,70 @@
+// One composition of the playfield with a full board and the grid on, beside
+// one plain copy of a buffer of the same size: the composition should cost
+// at most three such copies.
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include "mainwindow/Drawing.h"
+#include "mainwindow/Images.h"
+#include "mainwindow/Playfield.h"
+
+namespace {
+
+GameState FullBoard()
+{
+    GameState state;
+    state.ShowGrid = true;
+    state.BlockStyle = 1;
+    // Every kind of cell: the seven piece tiles, bombs, level blocks and all
+    // explosion frames but the last, which would empty itself.
+    const std::string codes = "0123456789JKLMN";
+    for (int column = 0; column < BoardColumns; ++column)
+        for (int row = 0; row < BoardRows; ++row)
+            state.Board.At(column, row) = codes[static_cast<std::size_t>(column * BoardRows + row) % codes.size()];
+    state.NextKind = 0;
+    state.NextPiece = {{{4, 0, '0'}, {5, 0, '0'}, {6, 0, '0'}, {5, 1, '0'}}};
+    state.Level = 12;
+    state.Score = 1234567;
+    state.Lines = 321;
+    state.Ticks = 4567;
+    return state;
+}
+
+void BM_ComposePlayfield(benchmark::State& bench)
+{
+    Images images = CreateImages();
+    GameState state = FullBoard();
+    for (auto _ : bench) {
+        ComposePlayfield(state, images, true, 475);
+        benchmark::DoNotOptimize(images.PlayfieldBuffer.constBits());
+    }
+}
+BENCHMARK(BM_ComposePlayfield);
+
+void BM_CopyPlayfieldBuffer(benchmark::State& bench)
+{
+    const Images images = CreateImages();
+    QImage target = MakeBackBuffer(402, 405);
+    for (auto _ : bench) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, images.PlayfieldBuffer);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_CopyPlayfieldBuffer);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; the offscreen platform needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
