@@ -1,0 +1,349 @@
+// highscores.dat: the table in bytes 272 to 543, everything else kept, every
+// failure reported with its code and German text, no file left open.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "highscores/HighScoreFile.h"
+#include "highscores/HighScoreNames.h"
+#include "highscores/IoError.h"
+#include "tests/files/ProgramFolder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Bytes that differ from their neighbours and from zero in most places, so a
+// byte read or written at the wrong offset shows.
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 256);
+    return bytes;
+}
+
+std::string BytesOf(const HighScoreTable& table) {
+    return {reinterpret_cast<const char*>(&table), sizeof table};
+}
+
+HighScoreTable TableFrom(std::string_view bytes) {
+    HighScoreTable table;
+    std::memcpy(&table, bytes.data(), sizeof table);
+    return table;
+}
+
+// A table as a game leaves it: names with old bytes behind them, padding that
+// is not zero, and negative numbers.
+HighScoreTable SampleTable() {
+    HighScoreTable table = TableFrom(Pattern(HighScoreRecordSize));
+    for (int rank = 1; rank <= HighScoreRanks; ++rank) {
+        SetHighScoreName(table, rank, "Spieler " + std::to_string(rank));
+        table.Scores[rank - 1] = 1000 - 150 * rank;
+        table.Levels[rank - 1] = rank;
+        table.LineCounts[rank - 1] = -rank;
+        table.TickCounts[rank - 1] = INT32_MAX - rank;
+    }
+    table.Scores[9] = INT32_MIN;
+    table.Padding = {0xAB, 0xCD};
+    return table;
+}
+
+const std::string InitialFile(HighScoreFileSize, '\0');
+
+template <class Operation>
+void ExpectIoError(Operation&& operation, int code, std::string_view text) {
+    try {
+        operation();
+        ADD_FAILURE() << "no error, expected " << code << " " << text;
+    } catch (const HighScoreIoError& error) {
+        EXPECT_EQ(error.Code(), code);
+        EXPECT_EQ(error.what(), text);
+    }
+}
+
+class HighScoreFileTest : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), DescriptorsBefore) << "a file was left open"; }
+
+    ProgramFolder Folder;
+    const std::filesystem::path File = HighScoresPath(Folder.Path());
+    HighScoreTable Table = SampleTable();
+    int DescriptorsBefore = OpenDescriptorCount();
+};
+
+TEST_F(HighScoreFileTest, LivesBesideTheProgram) {
+    EXPECT_EQ(HighScoresPath("/opt/spiel"), std::filesystem::path("/opt/spiel/highscores.dat"));
+}
+
+TEST_F(HighScoreFileTest, ReadOfMissingFileCreatesTheInitialFileAndReadsTheZeroTable) {
+    ReadHighScores(Folder.Path(), Table);
+    EXPECT_EQ(BytesOf(Table), std::string(HighScoreRecordSize, '\0'));
+    EXPECT_EQ(ReadBytes(File), InitialFile);
+}
+
+TEST_F(HighScoreFileTest, WriteOfMissingFileLeavesRecordZeroZero) {
+    WriteHighScores(Folder.Path(), Table);
+    EXPECT_EQ(ReadBytes(File), std::string(HighScoreRecordSize, '\0') + BytesOf(Table));
+}
+
+TEST_F(HighScoreFileTest, StartUpCreatesTheInitialFileOnlyWhenMissing) {
+    EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
+    EXPECT_EQ(ReadBytes(File), InitialFile);
+
+    WriteBytes(File, "kurz");
+    EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
+    EXPECT_EQ(ReadBytes(File), "kurz");
+}
+
+// Files found in the folder, by their length; each holds Pattern(length).
+struct ExistingFile {
+    const char* Name;
+    std::size_t Size;
+};
+// Shown by name in test listings instead of as raw bytes.
+void PrintTo(const ExistingFile& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+constexpr std::array ExistingFiles{
+    ExistingFile{"Empty", 0},        ExistingFile{"Bytes100", 100},  ExistingFile{"Bytes543", 543},
+    ExistingFile{"Bytes544", 544},   ExistingFile{"Bytes545", 545},  ExistingFile{"FourKiB", 4096},
+};
+
+class ExistingFileTest : public HighScoreFileTest, public testing::WithParamInterface<ExistingFile> {
+protected:
+    void SetUp() override { WriteBytes(File, Original); }
+    const std::string Original = Pattern(GetParam().Size);
+};
+
+TEST_P(ExistingFileTest, ReadTakesRecordOneOrFailsBeyondTheEndLeavingAllAsItWas) {
+    const HighScoreTable before = Table;
+    if (Original.size() < static_cast<std::size_t>(HighScoreFileSize)) {
+        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 100, "Versuch hinter dem Dateiende zu lesen");
+        EXPECT_EQ(BytesOf(Table), BytesOf(before));
+    } else {
+        ReadHighScores(Folder.Path(), Table);
+        EXPECT_EQ(BytesOf(Table), Original.substr(HighScoreTableOffset, HighScoreRecordSize));
+    }
+    EXPECT_EQ(ReadBytes(File), Original);
+}
+
+TEST_P(ExistingFileTest, WriteReplacesRecordOneOnlyAndNeverShortens) {
+    std::string expected = Original;
+    expected.resize(std::max(expected.size(), static_cast<std::size_t>(HighScoreFileSize)), '\0');
+    expected.replace(HighScoreTableOffset, HighScoreRecordSize, BytesOf(Table));
+
+    WriteHighScores(Folder.Path(), Table);
+    EXPECT_EQ(ReadBytes(File), expected);
+}
+
+TEST_P(ExistingFileTest, StartUpLeavesItUntouched) {
+    EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
+    EXPECT_EQ(ReadBytes(File), Original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ExistingFileTest, testing::ValuesIn(ExistingFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HighScoreFileTest, RecordZeroIsNeitherReadNorWritten) {
+    const std::string recordZero(HighScoreRecordSize, '\xFF');
+    WriteBytes(File, recordZero + std::string(HighScoreRecordSize, '\0'));
+
+    ReadHighScores(Folder.Path(), Table);
+    EXPECT_EQ(BytesOf(Table), std::string(HighScoreRecordSize, '\0'));
+
+    WriteHighScores(Folder.Path(), SampleTable());
+    EXPECT_EQ(ReadBytes(File), recordZero + BytesOf(SampleTable()));
+}
+
+TEST_F(HighScoreFileTest, NumbersAreSignedLittleEndianAndComeBackAsWritten) {
+    WriteHighScores(Folder.Path(), Table);
+    const std::string bytes = ReadBytes(File);
+    EXPECT_EQ(bytes.substr(HighScoreTableOffset + 112 + 4 * 9, 4), "\x00\x00\x00\x80"s);  // Scores[10]
+    EXPECT_EQ(bytes.substr(HighScoreTableOffset + 192, 4), "\xFF\xFF\xFF\xFF"s);           // LineCounts[1]
+    EXPECT_EQ(bytes.substr(HighScoreTableOffset + 110, 2), "\xAB\xCD"s);                   // padding
+
+    HighScoreTable read{};
+    ReadHighScores(Folder.Path(), read);
+    EXPECT_EQ(BytesOf(read), BytesOf(Table));
+    EXPECT_EQ(read.Scores[9], INT32_MIN);
+    EXPECT_EQ(read.LineCounts[0], -1);
+}
+
+TEST_F(HighScoreFileTest, NameLengthAboveTenReadsAsTenAndStaysInItsSlot) {
+    struct Case {
+        unsigned char LengthByte;
+        const char* Name;
+    };
+    constexpr std::array cases{Case{0, ""}, Case{10, "ABCDEFGHIJ"}, Case{11, "ABCDEFGHIJ"}, Case{255, "ABCDEFGHIJ"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.LengthByte));
+        std::string file = Pattern(HighScoreFileSize);
+        file.replace(HighScoreTableOffset, 2 * NameSlotSize, std::string(1, static_cast<char>(c.LengthByte)) +
+                                                                 "ABCDEFGHIJ" + "\x03XYZ-------");
+        WriteBytes(File, file);
+        ReadHighScores(Folder.Path(), Table);
+        EXPECT_EQ(HighScoreName(Table, 1), c.Name);
+        EXPECT_EQ(HighScoreName(Table, 2), "XYZ");
+    }
+}
+
+TEST_F(HighScoreFileTest, NamesBeyondAsciiAreWindows1252OnDiskAndComeBackUnchanged) {
+    constexpr std::array<std::string_view, 5> names{"Jürgen", "Straße", "€uro", "Œuvre", "Ärger über"};
+    constexpr std::array<std::string_view, 5> slots{"\x06J\xFCrgen", "\x06Stra\xDF" "e", "\x04\x80uro",
+                                                    "\x05\x8Cuvre", "\x0A\xC4rger \xFC" "ber"};
+    for (int rank = 1; rank <= 5; ++rank) SetHighScoreName(Table, rank, names[rank - 1]);
+    WriteHighScores(Folder.Path(), Table);
+
+    const std::string bytes = ReadBytes(File);
+    HighScoreTable read{};
+    ReadHighScores(Folder.Path(), read);
+    for (int rank = 1; rank <= 5; ++rank) {
+        const std::string_view slot = slots[rank - 1];
+        EXPECT_EQ(bytes.substr(HighScoreTableOffset + NameSlotSize * (rank - 1), slot.size()), slot);
+        EXPECT_EQ(HighScoreName(read, rank), names[rank - 1]);
+    }
+}
+
+// The system's error numbers, the codes they are reported with, and the texts.
+struct ErrorCase {
+    int SystemError;
+    int Code;
+    const char* Text;
+};
+constexpr std::array ErrorCases{
+    ErrorCase{ENOENT, 2, "Datei nicht gefunden"},
+    ErrorCase{ENAMETOOLONG, 3, "Ungültiger Dateiname"},
+    ErrorCase{EINVAL, 3, "Ungültiger Dateiname"},
+    ErrorCase{ENOTDIR, 3, "Ungültiger Dateiname"},
+    ErrorCase{ELOOP, 3, "Ungültiger Dateiname"},
+    ErrorCase{EMFILE, 4, "Zu viele geöffnete Dateien"},
+    ErrorCase{ENFILE, 4, "Zu viele geöffnete Dateien"},
+    ErrorCase{EACCES, 5, "Dateizugriff verweigert"},
+    ErrorCase{EPERM, 5, "Dateizugriff verweigert"},
+    ErrorCase{EROFS, 5, "Dateizugriff verweigert"},
+    ErrorCase{EISDIR, 5, "Dateizugriff verweigert"},
+    ErrorCase{ENOSPC, 101, "Zu wenig Speicherplatz"},
+    ErrorCase{EDQUOT, 101, "Zu wenig Speicherplatz"},
+    ErrorCase{EBADF, EBADF, "E/A-Fehler 9"},
+    ErrorCase{EFBIG, EFBIG, "E/A-Fehler 27"},
+    // Numbers that would read as one of the codes above are a device failure.
+    ErrorCase{EIO, 31, "E/A-Fehler 31"},
+    ErrorCase{ENETDOWN, 31, "E/A-Fehler 31"},
+    ErrorCase{ENETUNREACH, 31, "E/A-Fehler 31"},
+    ErrorCase{ECONNABORTED, 31, "E/A-Fehler 31"},
+};
+
+TEST(IoErrorTest, SystemErrorsMapToCodesWithGermanTexts) {
+    for (const ErrorCase& c : ErrorCases) {
+        SCOPED_TRACE(c.SystemError);
+        EXPECT_EQ(IoErrorCodeOf(c.SystemError), c.Code);
+        EXPECT_EQ(IoErrorText(c.Code), c.Text);
+    }
+}
+
+TEST(IoErrorTest, CodesOfTheFileItselfHaveTheirTexts) {
+    EXPECT_EQ(IoErrorText(100), "Versuch hinter dem Dateiende zu lesen");
+    EXPECT_EQ(IoErrorText(101), "Zu wenig Speicherplatz");
+    EXPECT_EQ(IoErrorText(103), "E/A-Fehler 103");
+    const HighScoreIoError error(101);
+    EXPECT_EQ(error.Code(), 101);
+    EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
+}
+
+TEST_F(HighScoreFileTest, FolderInPlaceOfTheFileIsAccessDenied) {
+    std::filesystem::create_directory(File);
+    const HighScoreTable before = Table;
+    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+    ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+    EnsureHighScoreFile(Folder.Path(), HighScoreTable{});  // something is there: start-up leaves it
+    EXPECT_EQ(BytesOf(Table), BytesOf(before));
+    EXPECT_TRUE(std::filesystem::is_empty(File));
+}
+
+TEST_F(HighScoreFileTest, ReadOnlyFileIsAccessDeniedAndStaysUnchanged) {
+    // The read opens the file for writing too, so it fails as well.
+    const std::string original = Pattern(HighScoreFileSize);
+    WriteBytes(File, original);
+    std::filesystem::permissions(File, std::filesystem::perms(0444));
+    const HighScoreTable before = Table;
+
+    const bool ran = AsOrdinaryUser([&] {
+        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+        ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+        EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
+    });
+    if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
+    EXPECT_EQ(BytesOf(Table), BytesOf(before));
+    EXPECT_EQ(ReadBytes(File), original);
+}
+
+TEST_F(HighScoreFileTest, ReadOnlyFolderCannotTakeANewFile) {
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
+    const HighScoreTable before = Table;
+
+    const bool ran = AsOrdinaryUser([&] {
+        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+        ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+        ExpectIoError([&] { EnsureHighScoreFile(Folder.Path(), HighScoreTable{}); }, 5, "Dateizugriff verweigert");
+    });
+    if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
+    EXPECT_EQ(BytesOf(Table), BytesOf(before));
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+TEST_F(HighScoreFileTest, ReadOnlyFolderStillServesAnExistingWritableFile) {
+    WriteBytes(File, InitialFile);
+    std::filesystem::permissions(File, std::filesystem::perms(0666));
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
+
+    HighScoreTable read = Table;
+    const bool ran = AsOrdinaryUser([&] {
+        EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
+        WriteHighScores(Folder.Path(), Table);
+        ReadHighScores(Folder.Path(), read);
+    });
+    if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
+    EXPECT_EQ(ReadBytes(File), std::string(HighScoreRecordSize, '\0') + BytesOf(Table));
+    EXPECT_EQ(BytesOf(read), BytesOf(Table));
+}
+
+TEST_F(HighScoreFileTest, FullDiskIsAWriteErrorAndChangesNothing) {
+    std::filesystem::create_symlink("/dev/full", File);
+    ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 101, "Zu wenig Speicherplatz");
+    EXPECT_EQ(std::filesystem::read_symlink(File), "/dev/full");
+}
+
+TEST_F(HighScoreFileTest, MissingProgramFolderIsFileNotFound) {
+    const std::filesystem::path missing = Folder / "fehlt";
+    ExpectIoError([&] { ReadHighScores(missing, Table); }, 2, "Datei nicht gefunden");
+    ExpectIoError([&] { WriteHighScores(missing, Table); }, 2, "Datei nicht gefunden");
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
+TEST_F(HighScoreFileTest, BadFolderNamesAreInvalidFileNames) {
+    WriteBytes(Folder / "datei", "");
+    for (const std::filesystem::path& programDir : {Folder / std::string(300, 'x'), Folder / "datei"}) {
+        SCOPED_TRACE(programDir.filename());
+        ExpectIoError([&] { ReadHighScores(programDir, Table); }, 3, "Ungültiger Dateiname");
+        ExpectIoError([&] { WriteHighScores(programDir, Table); }, 3, "Ungültiger Dateiname");
+    }
+}
+
+TEST_F(HighScoreFileTest, NoFreeDescriptorIsTooManyOpenFiles) {
+    WriteBytes(File, InitialFile);
+    const NoMoreDescriptors limit;
+    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 4, "Zu viele geöffnete Dateien");
+}
+
+}  // namespace
