@@ -324,6 +324,16 @@ TEST_F(HighScoreFileTest, FullDiskIsAWriteErrorAndChangesNothing) {
     EXPECT_EQ(std::filesystem::read_symlink(File), "/dev/full");
 }
 
+TEST_F(HighScoreFileTest, NewFileThatCannotBeWrittenWhollyIsRemovedAgain) {
+    // Left behind, a short new file would make every later read fail.
+    const HighScoreTable before = Table;
+    const FileSizeLimit limit(100);
+    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, EFBIG, "E/A-Fehler 27");
+    ExpectIoError([&] { EnsureHighScoreFile(Folder.Path(), HighScoreTable{}); }, EFBIG, "E/A-Fehler 27");
+    EXPECT_EQ(BytesOf(Table), BytesOf(before));
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}
+
 TEST_F(HighScoreFileTest, MissingProgramFolderIsFileNotFound) {
     const std::filesystem::path missing = Folder / "fehlt";
     ExpectIoError([&] { ReadHighScores(missing, Table); }, 2, "Datei nicht gefunden");
