@@ -69,7 +69,8 @@ std::optional<Decoded> DecodeUtf8(std::string_view text) {
     const auto first = static_cast<unsigned char>(text.front());
     if (first < 0x80) return Decoded{first, 1};
 
-    const auto* lead = std::ranges::find_if(LeadBytes, [first](const LeadByte& l) { return (first & l.Mask) == l.Pattern; });
+    const auto* lead =
+        std::ranges::find_if(LeadBytes, [first](const LeadByte& l) { return (first & l.Mask) == l.Pattern; });
     if (lead == LeadBytes.end() || text.size() < lead->Length) return std::nullopt;
     char32_t character = first & static_cast<unsigned char>(~lead->Mask);
     for (std::size_t i = 1; i < lead->Length; ++i) {

@@ -40,7 +40,8 @@ public:
                                              std::filesystem::perm_options::add, ignored);
             }
         }
-        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(Folder, ignored);
     }
     ProgramFolder(const ProgramFolder&) = delete;
