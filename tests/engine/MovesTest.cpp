@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@ struct CellCase {
     int Column;
     int Row;
     bool Free;
+    friend std::ostream& operator<<(std::ostream& out, const CellCase& c) {
+        return out << "(" << c.Column << ", " << c.Row << ")";
+    }
 };
 
 constexpr std::array<CellCase, 12> EdgeCells{{
@@ -83,6 +87,11 @@ struct EdgeMove {
     int Rows;
     Direction Towards;
     bool Moves;
+    friend std::ostream& operator<<(std::ostream& out, const EdgeMove& m) {
+        constexpr std::array<const char*, 3> names{"down", "left", "right"};
+        return out << "kind " << int{m.Kind} << " shifted (" << m.Columns << ", " << m.Rows << ") "
+                   << names[static_cast<std::size_t>(m.Towards)];
+    }
 };
 
 constexpr std::array<EdgeMove, 10> EdgeMoves{{
@@ -144,6 +153,9 @@ struct TurnRow {
     int From;
     std::array<Shift, 4> Shifts;
     int To;
+    friend std::ostream& operator<<(std::ostream& out, const TurnRow& t) {
+        return out << "kind " << int{t.Kind} << " from " << t.From << " to " << t.To;
+    }
 };
 
 constexpr std::array<TurnRow, 18> TurningRows{{
@@ -199,6 +211,7 @@ struct TurnCycle {
     PieceKind Kind;
     int Turns;      // until the piece is back on its first cells
     int PivotCell;  // 1 to 4
+    friend std::ostream& operator<<(std::ostream& out, const TurnCycle& c) { return out << "kind " << int{c.Kind}; }
 };
 
 constexpr std::array<TurnCycle, 6> TurnCycles{{
@@ -266,6 +279,9 @@ struct BlockedTurn {
     int Columns;
     int Rows;
     bool Turns;
+    friend std::ostream& operator<<(std::ostream& out, const BlockedTurn& t) {
+        return out << "kind " << int{t.Kind} << " shifted (" << t.Columns << ", " << t.Rows << ")";
+    }
 };
 
 constexpr std::array<BlockedTurn, 8> TurnsNearEdges{{

@@ -1,4 +1,5 @@
 #include <array>
+#include <ostream>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ struct SpawnCase {
     PieceKind Kind;
     int UsedCells;
     std::array<std::array<int, 2>, 4> Cells;  // (column, row) of cells 1 to 4
+    friend std::ostream& operator<<(std::ostream& out, const SpawnCase& c) { return out << "kind " << int{c.Kind}; }
 };
 
 constexpr std::array<SpawnCase, 9> SpawnCases{{
@@ -82,6 +84,9 @@ TEST(GeneratePiece, IsSeededFromTheClockAtEveryCall) {
 struct OddsCase {
     PieceKind NextKind;
     std::array<double, 9> Odds;
+    friend std::ostream& operator<<(std::ostream& out, const OddsCase& c) {
+        return out << "next kind " << int{c.NextKind};
+    }
 };
 
 constexpr double Of243(double n) { return n / 243.0; }

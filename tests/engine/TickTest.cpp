@@ -1,4 +1,5 @@
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ struct PaceCase {
     int IntervalAfter;
     bool LevelChanges;
     bool FallStep;
+    friend std::ostream& operator<<(std::ostream& out, const PaceCase& p) {
+        return out << (p.WithLevels ? "with" : "without") << " levels, " << p.Lines - p.LinesAtLastChange
+                   << " rows since the last change, at " << p.IntervalBefore << " ms";
+    }
 };
 
 constexpr std::array<PaceCase, 12> PaceCases{{
@@ -321,6 +326,7 @@ TEST_F(ClearRows, NoFullRowChangesNothingAndDrawsNothing) {
 struct RowsAndPoints {
     int Rows;
     std::int32_t Points;
+    friend std::ostream& operator<<(std::ostream& out, const RowsAndPoints& r) { return out << r.Rows << " rows"; }
 };
 
 constexpr std::array<RowsAndPoints, 6> PointsTable{{{1, 100}, {2, 300}, {3, 600}, {4, 1000}, {5, 0}, {6, 0}}};
