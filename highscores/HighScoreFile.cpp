@@ -24,6 +24,12 @@ using FileImage = std::array<std::byte, HighScoreFileSize>;
     throw HighScoreIoError(IoErrorCodeOf(systemError));
 }
 
+// Whatever the system says, a file that can be neither opened nor created is
+// reported with the one code for a file that is not open.
+[[noreturn]] void FailNotOpen() {
+    throw HighScoreIoError(IoErrorCode::FileNotOpen);
+}
+
 void CloseChecked(FileDescriptor& file) {
     if (const int error = file.Close(); error != 0) FailWithSystemError(error);
 }
@@ -49,7 +55,7 @@ bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& ta
     FileDescriptor created(path, CreateNew);
     if (!created.IsOpen()) {
         if (created.Error() == EEXIST) return false;
-        FailWithSystemError(created.Error());
+        FailNotOpen();
     }
     WriteNewFile(created, path, table);
     return true;
@@ -61,13 +67,13 @@ bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& ta
 std::optional<FileDescriptor> OpenOrCreate(const std::filesystem::path& path, const HighScoreTable& initial) {
     FileDescriptor existing(path, OpenExisting);
     if (existing.IsOpen()) return existing;
-    if (existing.Error() != ENOENT) FailWithSystemError(existing.Error());
+    if (existing.Error() != ENOENT) FailNotOpen();
     if (CreateIfMissing(path, initial)) return std::nullopt;
 
     // Another program made the file since the first look, or the name is a
     // link that points nowhere: one more open tells which.
     FileDescriptor appeared(path, OpenExisting);
-    if (!appeared.IsOpen()) FailWithSystemError(appeared.Error());
+    if (!appeared.IsOpen()) FailNotOpen();
     return appeared;
 }
 

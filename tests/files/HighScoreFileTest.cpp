@@ -261,17 +261,17 @@ TEST(IoErrorTest, CodesOfTheFileItselfHaveTheirTexts) {
     EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
 }
 
-TEST_F(HighScoreFileTest, FolderInPlaceOfTheFileIsAccessDenied) {
+TEST_F(HighScoreFileTest, FolderInPlaceOfTheFileCannotBeOpened) {
     std::filesystem::create_directory(File);
     const HighScoreTable before = Table;
-    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
-    ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
+    ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
     EnsureHighScoreFile(Folder.Path(), HighScoreTable{});  // something is there: start-up leaves it
     EXPECT_EQ(BytesOf(Table), BytesOf(before));
     EXPECT_TRUE(std::filesystem::is_empty(File));
 }
 
-TEST_F(HighScoreFileTest, ReadOnlyFileIsAccessDeniedAndStaysUnchanged) {
+TEST_F(HighScoreFileTest, ReadOnlyFileCannotBeOpenedAndStaysUnchanged) {
     // The read opens the file for writing too, so it fails as well.
     const std::string original = Pattern(HighScoreFileSize);
     WriteBytes(File, original);
@@ -279,8 +279,8 @@ TEST_F(HighScoreFileTest, ReadOnlyFileIsAccessDeniedAndStaysUnchanged) {
     const HighScoreTable before = Table;
 
     const bool ran = AsOrdinaryUser([&] {
-        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
-        ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
+        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
+        ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
         EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
     });
     if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
@@ -293,9 +293,9 @@ TEST_F(HighScoreFileTest, ReadOnlyFolderCannotTakeANewFile) {
     const HighScoreTable before = Table;
 
     const bool ran = AsOrdinaryUser([&] {
-        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
-        ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 5, "Dateizugriff verweigert");
-        ExpectIoError([&] { EnsureHighScoreFile(Folder.Path(), HighScoreTable{}); }, 5, "Dateizugriff verweigert");
+        ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
+        ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
+        ExpectIoError([&] { EnsureHighScoreFile(Folder.Path(), HighScoreTable{}); }, 103, "E/A-Fehler 103");
     });
     if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
     EXPECT_EQ(BytesOf(Table), BytesOf(before));
@@ -334,26 +334,26 @@ TEST_F(HighScoreFileTest, NewFileThatCannotBeWrittenWhollyIsRemovedAgain) {
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
 }
 
-TEST_F(HighScoreFileTest, MissingProgramFolderIsFileNotFound) {
+TEST_F(HighScoreFileTest, MissingProgramFolderCannotTakeTheFile) {
     const std::filesystem::path missing = Folder / "fehlt";
-    ExpectIoError([&] { ReadHighScores(missing, Table); }, 2, "Datei nicht gefunden");
-    ExpectIoError([&] { WriteHighScores(missing, Table); }, 2, "Datei nicht gefunden");
+    ExpectIoError([&] { ReadHighScores(missing, Table); }, 103, "E/A-Fehler 103");
+    ExpectIoError([&] { WriteHighScores(missing, Table); }, 103, "E/A-Fehler 103");
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
 }
 
-TEST_F(HighScoreFileTest, BadFolderNamesAreInvalidFileNames) {
+TEST_F(HighScoreFileTest, BadFolderNamesCannotTakeTheFile) {
     WriteBytes(Folder / "datei", "");
     for (const std::filesystem::path& programDir : {Folder / std::string(300, 'x'), Folder / "datei"}) {
         SCOPED_TRACE(programDir.filename());
-        ExpectIoError([&] { ReadHighScores(programDir, Table); }, 3, "Ungültiger Dateiname");
-        ExpectIoError([&] { WriteHighScores(programDir, Table); }, 3, "Ungültiger Dateiname");
+        ExpectIoError([&] { ReadHighScores(programDir, Table); }, 103, "E/A-Fehler 103");
+        ExpectIoError([&] { WriteHighScores(programDir, Table); }, 103, "E/A-Fehler 103");
     }
 }
 
-TEST_F(HighScoreFileTest, NoFreeDescriptorIsTooManyOpenFiles) {
+TEST_F(HighScoreFileTest, NoFreeDescriptorMeansTheFileCannotBeOpened) {
     WriteBytes(File, InitialFile);
     const NoMoreDescriptors limit;
-    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 4, "Zu viele geöffnete Dateien");
+    ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
 }
 
 }  // namespace
