@@ -17,7 +17,6 @@
 struct Frame {
     Playfield Board;
     bool LevelBanner = false;
-    std::int32_t Score = 0;
 };
 
 class FakeHost : public GameHost {
@@ -32,7 +31,7 @@ public:
 
     void DrawPlayfield() override {
         Calls.emplace_back("DrawPlayfield");
-        Frames.push_back(Frame{State.Board, State.LevelBanner, State.Score});
+        Frames.push_back(Frame{State.Board, State.LevelBanner});
         // The board is drawn only while the clock runs, and a drawn last
         // explosion frame becomes an empty cell.
         if (TimerOn) {

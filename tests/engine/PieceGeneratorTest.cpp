@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/PieceGenerator.h"
-#include "tests/engine/FakeHost.h"
+#include "tests/engine/TestSupport.h"
 
 namespace {
 
@@ -144,8 +144,7 @@ TEST(MakeFirstPieces, MakesTwoDifferentPiecesAWaitApartAndPlacesThePieceInPlay) 
         EXPECT_EQ(host.Calls, std::vector<std::string>{"Wait 100"});
 
         GameState expectedNext;
-        FakeHost spare(expectedNext);
-        GeneratePiece(expectedNext, spare, state.NextKind);
+        PutPiece(expectedNext, state.NextKind);
         EXPECT_EQ(state.NextPiece, expectedNext.CurrentPiece);
         for (const PieceCell& cell : state.CurrentPiece) {
             if (cell.Code != EmptyCell) {

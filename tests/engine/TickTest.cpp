@@ -39,7 +39,6 @@ TEST_F(Tick, FallStepMovesThePieceOneRowDownAndDrawsIt) {
 TEST_F(Tick, LandingBringsTheNextPieceIntoPlayWithoutDrawing) {
     PutPiece(state, 1, -5, 14);  // vertical line in column 0, resting on the floor
     state.NextKind = 4;
-    host.ClockMs = 12'345;
 
     Timer1Timer(state, host);
 
