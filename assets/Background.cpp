@@ -17,7 +17,8 @@ namespace Art {
 namespace {
 
 // A period larger than the sheet, so the stone never visibly repeats.
-constexpr StoneLook WallStone{.period = 1024, .seed = 0x51A7E5, .patchesAndCracks = true};
+constexpr StoneLook WallStone{
+    .period = 1024, .seed = 0x51A7E5, .patchesAndCracks = true, .brightness = 88, .relief = 1.0};
 constexpr QRgb CaptionOrange = qRgb(255, 174, 0);
 
 QRectF Area(const SpriteRegion& r) { return QRectF(r.X, r.Y, r.W, r.H); }

@@ -13,8 +13,11 @@
 namespace Art {
 namespace {
 
-// The dialogs lay this tile side by side, so it repeats every 128 pixels.
-constexpr StoneLook DialogStone{.period = 128, .seed = 0xD1A10, .patchesAndCracks = false};
+// The dialogs lay this tile side by side, so it repeats every 128 pixels. It
+// is a little darker and calmer than the wall, because the dialogs set lines
+// of small text on it.
+constexpr StoneLook DialogStone{
+    .period = 128, .seed = 0xD1A10, .patchesAndCracks = false, .brightness = 76, .relief = 0.7};
 constexpr QRgb Separator = qRgb(255, 255, 255);
 constexpr QRgb MaskSeparator = qRgb(255, 0, 255);
 

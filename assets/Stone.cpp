@@ -18,16 +18,16 @@ struct StoneFields {
     PeriodicNoise warp;     // bends the cracks into jagged lines
     PeriodicNoise crackAmount;
     std::uint64_t grainSeed;
-    bool patchesAndCracks;
+    const StoneLook& look;
 
-    StoneFields(std::uint64_t seed, int period, bool patchesAndCracks)
-        : relief(Mix(seed + 1), period),
-          tone(Mix(seed + 2), period),
-          veins(Mix(seed + 3), period),
-          warp(Mix(seed + 4), period),
-          crackAmount(Mix(seed + 5), period),
-          grainSeed(Mix(seed + 6)),
-          patchesAndCracks(patchesAndCracks) {}
+    explicit StoneFields(const StoneLook& look)
+        : relief(Mix(look.seed + 1), look.period),
+          tone(Mix(look.seed + 2), look.period),
+          veins(Mix(look.seed + 3), look.period),
+          warp(Mix(look.seed + 4), look.period),
+          crackAmount(Mix(look.seed + 5), look.period),
+          grainSeed(Mix(look.seed + 6)),
+          look(look) {}
 
     // Broad bumps with sharp small-scale roughness on top: the absolute
     // value folds the finer octaves into ridges and pits, as on split rock.
@@ -41,7 +41,7 @@ struct StoneFields {
 // Brightness change from light falling from the top left onto the relief.
 double Lighting(const StoneFields& f, int x, int y) {
     const double slope = f.Height(x + 1, y + 1) - f.Height(x - 1, y - 1);
-    return -slope * 430.0;
+    return -slope * 430.0 * f.look.relief;
 }
 
 // Dark thin cracks where the vein field crosses its middle value, bent by a
@@ -74,10 +74,10 @@ QRgb Tint(double brightness) {
 QRgb StonePixel(const StoneFields& f, int x, int y) {
     const int px = x % f.relief.Period();
     const int py = y % f.relief.Period();
-    double v = 88.0;
+    double v = f.look.brightness;
     v += Lighting(f, px, py);
     v += Grain(f, px, py);
-    if (!f.patchesAndCracks) return Tint(v);
+    if (!f.look.patchesAndCracks) return Tint(v);
     v += (f.tone.Fbm(px, py, 64, 3) - 0.5) * 40.0;
     const double crack = Crack(f, px, py);
     v = v * (1.0 - 0.55 * crack);
@@ -89,7 +89,7 @@ QRgb StonePixel(const StoneFields& f, int x, int y) {
 }  // namespace
 
 QImage PaintStone(int width, int height, const StoneLook& look) {
-    const StoneFields fields(look.seed, look.period, look.patchesAndCracks);
+    const StoneFields fields(look);
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

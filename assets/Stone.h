@@ -17,6 +17,9 @@ struct StoneLook {
     // Large patches of lighter and darker stone, and cracks, make a wide
     // surface lively but give a small tile away when it is repeated.
     bool patchesAndCracks;
+    // Mean brightness, and the strength of light and shadow on the relief.
+    double brightness;
+    double relief;
 };
 
 QImage PaintStone(int width, int height, const StoneLook& look);

@@ -235,10 +235,10 @@ QImage PyramidTile(int column) {
             const double towardsApex = 0.06 * DistanceToBorder(x, y) / 9.0;
             double amount = 0;
             switch (NearestEdge(x, y)) {
-            case Edge::Top: amount = 0.40; break;
-            case Edge::Left: amount = 0.28; break;
-            case Edge::Right: amount = -0.32; break;
-            case Edge::Bottom: amount = -0.45; break;
+            case Edge::Top: amount = 0.50; break;
+            case Edge::Left: amount = 0.20; break;
+            case Edge::Right: amount = -0.20; break;
+            case Edge::Bottom: amount = -0.50; break;
             }
             tile.setPixel(x, y, Shade(base, amount + towardsApex).rgb());
         }
@@ -263,7 +263,7 @@ QImage BombMask() { return MaskOf(BombCanvas()); }
 QImage BombTile() { return KeepInsideMask(OnBlack(BombCanvas()), BombMask()); }
 
 QImage LetterTile() {
-    const QPainterPath letter = LetteringOutline("W", {.capHeight = 12.0, .strokeWidth = 3.4, .spacing = 0.0});
+    const QPainterPath letter = LetteringOutline("W", {.capHeight = 12.6, .strokeWidth = 2.8, .spacing = 0.0});
     const QRectF box = letter.boundingRect();
     QImage canvas = TransparentCanvas(Tile, Tile);
     QPainter p(&canvas);
@@ -273,9 +273,13 @@ QImage LetterTile() {
     blue.setColorAt(0, QColor(130, 180, 255));
     blue.setColorAt(0.5, QColor(40, 100, 255));
     blue.setColorAt(1, QColor(20, 50, 190));
-    p.setPen(QPen(QColor(10, 30, 110), 1.0));
+    p.setPen(QPen(QColor(10, 30, 110), 0.8));
     p.setBrush(blue);
     p.drawPath(letter);
+    // A light edge along the top left of the strokes, as on the other tiles.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 225, 255, 150));
+    p.drawPath(letter.subtracted(letter.translated(0.8, 0.8)));
     p.end();
     return OnBlack(canvas);
 }
