@@ -7,11 +7,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr int DotsPerInch = 96;
 constexpr int PointsPerInch = 72;
 constexpr int DotsPerMetreAt96Dpi = 3780;
+
+// numerator / denominator rounded half away from zero; denominator > 0.
+int RoundedQuotient(int numerator, int denominator)
+{
+    const int magnitude = (2 * std::abs(numerator) + denominator) / (2 * denominator);
+    return numerator < 0 ? -magnitude : magnitude;
+}
+
+void DrawTextInCell(QPainter& painter, int x, int y, int width, const QString& text, const QColor& colour,
+                    const QColor& ground)
+{
+    painter.fillRect(QRect(x, y, width, TextCellHeight(painter)), ground);
+    DrawText(painter, x, y, text, colour);
+}
 }  // namespace
 
 QImage MakeBackBuffer(int width, int height)
@@ -30,6 +45,7 @@ QFont ArialFont(int points, bool bold)
     // may read 144 with scaling switched off) must not change the letters.
     font.setPixelSize(static_cast<int>(std::lround(points * DotsPerInch / double(PointsPerInch))));
     font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -43,18 +59,46 @@ void CopyImage(QPainter& painter, QPoint to, const QImage& source)
     painter.drawImage(to, source);
 }
 
-void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& colour)
+void CopyPixels(QImage& target, QPoint to, const QImage& source, QRect from)
 {
+    Q_ASSERT(target.format() == QImage::Format_RGB32 && source.format() == QImage::Format_RGB32);
+    // Clip to both images, moving the target position along with the source.
+    const QRect inSource = from.intersected(source.rect());
+    const QRect placed = inSource.translated(to - from.topLeft()).intersected(target.rect());
+    if (placed.isEmpty()) return;
+    const QPoint sourceStart = placed.topLeft() - to + from.topLeft();
+    const auto rowBytes = static_cast<std::size_t>(placed.width()) * sizeof(QRgb);
+    const qsizetype sourceStride = source.bytesPerLine();
+    const qsizetype targetStride = target.bytesPerLine();
+    constexpr auto pixelBytes = static_cast<qsizetype>(sizeof(QRgb));
+    // One detach check for the whole copy, not one per row.
+    const uchar* sourceRow = source.constBits() + sourceStart.y() * sourceStride + sourceStart.x() * pixelBytes;
+    uchar* targetRow = target.bits() + placed.y() * targetStride + placed.x() * pixelBytes;
+    for (int row = 0; row < placed.height(); ++row) {
+        std::memcpy(targetRow, sourceRow, rowBytes);
+        sourceRow += sourceStride;
+        targetRow += targetStride;
+    }
+}
+
+void DrawLine(QImage& image, QPoint from, QPoint to, const QColor& colour)
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32);
     const QPoint delta = to - from;
     const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
-    if (steps == 0) return;  // a line to its own start point has no pixel
-    // Qt draws both end points, and a flat cap would drop the right-most pixel,
-    // which is the start point of a line drawn leftwards; so the line is
-    // shortened by one step towards its start instead.
-    const QPoint last = from + QPoint(static_cast<int>(std::lround(delta.x() * (steps - 1) / double(steps))),
-                                      static_cast<int>(std::lround(delta.y() * (steps - 1) / double(steps))));
-    painter.setPen(QPen(colour, 0));
-    painter.drawLine(from, last);
+    const QRgb pixel = colour.rgb();
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits();
+    for (int i = 0; i < steps; ++i) {
+        // Straight lines need no division; they are nearly all there is.
+        const int x = from.x() + (delta.y() == 0 ? (delta.x() > 0 ? i : -i)
+                                                 : RoundedQuotient(delta.x() * i, steps));
+        const int y = from.y() + (delta.x() == 0 ? (delta.y() > 0 ? i : -i)
+                                                 : RoundedQuotient(delta.y() * i, steps));
+        if (x >= 0 && x < width && y >= 0 && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = pixel;
+    }
 }
 
 void FillRectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour)
@@ -92,8 +136,14 @@ void DrawText(QPainter& painter, int x, int y, const QString& text, const QColor
 void DrawTextOnGround(QPainter& painter, int x, int y, const QString& text, const QColor& colour,
                       const QColor& ground)
 {
-    painter.fillRect(QRect(x, y, TextWidth(painter, text), TextCellHeight(painter)), ground);
-    DrawText(painter, x, y, text, colour);
+    DrawTextInCell(painter, x, y, TextWidth(painter, text), text, colour, ground);
+}
+
+void DrawCentredTextOnGround(QPainter& painter, int centreX, int y, const QString& text, const QColor& colour,
+                             const QColor& ground)
+{
+    const int width = TextWidth(painter, text);
+    DrawTextInCell(painter, centreX - width / 2, y, width, text, colour, ground);
 }
 
 void DrawShadowText(QPainter& painter, int x, int y, const QString& text, const QColor& colour, int dx,

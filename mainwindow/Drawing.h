@@ -27,15 +27,24 @@ inline const QColor White{255, 255, 255};
 QImage MakeBackBuffer(int width, int height);
 
 // "Arial" at a size in points taken at 96 dots per inch; fontconfig hands out
-// Liberation Sans, which has the same metrics.
+// Liberation Sans, which has the same metrics. Text is set glyph by glyph
+// with the font's advances, without kerning or shaping, as the classic
+// text output of the home platform does; it also draws twice as fast.
 QFont ArialFont(int points, bool bold);
 
 // Plain copy of the rectangle `from` of `source` to `to` on the painter's device.
 void CopyRect(QPainter& painter, QPoint to, const QImage& source, QRect from);
 void CopyImage(QPainter& painter, QPoint to, const QImage& source);
+// The same plain copy between two 32-bit RGB images, row by row without a
+// painter: the playfield makes some two hundred of them per frame. Do not
+// use it on an image that a painter is drawing on.
+void CopyPixels(QImage& target, QPoint to, const QImage& source, QRect from);
 
-// A 1-pixel line from `from` towards `to`; the end point itself stays undrawn.
-void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& colour);
+// A 1-pixel line from `from` towards `to` in a 32-bit RGB image; the end point
+// itself stays undrawn. It writes the pixels itself: Qt would draw the end
+// point, and it fills a one-pixel column row by row several times slower
+// (the playfield's grid has 31 lines, the hatch 220).
+void DrawLine(QImage& image, QPoint from, QPoint to, const QColor& colour);
 
 // Fills x1..x2-1, y1..y2-1: the right and bottom edges are left out.
 void FillRectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);
@@ -56,6 +65,10 @@ void DrawText(QPainter& painter, int x, int y, const QString& text, const QColor
 // The same on an opaque ground: the text's cell is filled first.
 void DrawTextOnGround(QPainter& painter, int x, int y, const QString& text, const QColor& colour,
                       const QColor& ground);
+// Text on an opaque ground, centred on x = centreX: its cell starts at
+// centreX - (width div 2).
+void DrawCentredTextOnGround(QPainter& painter, int centreX, int y, const QString& text, const QColor& colour,
+                             const QColor& ground);
 // The text in black at (x, y), then in `colour` at (x - dx, y - dy).
 void DrawShadowText(QPainter& painter, int x, int y, const QString& text, const QColor& colour, int dx,
                     int dy);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "engine/GameState.h"
 #include "mainwindow/Drawing.h"
 
 namespace {
@@ -30,6 +31,21 @@ QImage CutWindowBackground(const QImage& sheet)
     return background;
 }
 
+// Twelve vertical and nineteen horizontal lines around the 11 x 18 cells;
+// as always the end points stay undrawn.
+QImage MakeGridBackground(const QImage& windowBackground)
+{
+    using namespace PlayfieldLayout;
+    QImage grid = windowBackground.copy(WindowRect);
+    constexpr int lowestLine = GridTop + CellPitch * BoardRows;  // 404
+    constexpr int rightmostLine = CellPitch * BoardColumns;      // 231
+    for (int k = 0; k <= BoardColumns; ++k)
+        DrawLine(grid, {CellPitch * k, GridTop}, {CellPitch * k, lowestLine}, Colours::GridGrey);
+    for (int k = 0; k <= BoardRows; ++k)
+        DrawLine(grid, {0, GridTop + CellPitch * k}, {rightmostLine, GridTop + CellPitch * k}, Colours::GridGrey);
+    return grid;
+}
+
 TileSet CutTiles(const QImage& sheet)
 {
     TileSet tiles;
@@ -52,8 +68,9 @@ Images CreateImages(const QImage& sheet)
     // copies and the raster operations of DrawMasked work on whole pixel values.
     const QImage source = sheet.convertToFormat(QImage::Format_RGB32);
     Images images;
-    images.PlayfieldBuffer = MakeBackBuffer(402, 405);
+    images.PlayfieldBuffer = MakeBackBuffer(PlayfieldLayout::WindowRect.width(), PlayfieldLayout::WindowRect.height());
     images.WindowBackground = CutWindowBackground(source);
+    images.GridBackground = MakeGridBackground(images.WindowBackground);
     images.ExplosionStrip = Cut(source, SpriteLayout::ExplosionStrip);
     images.CheckBoxOff = Cut(source, SpriteLayout::CheckBoxOff);
     images.CheckBoxOn = Cut(source, SpriteLayout::CheckBoxOn);

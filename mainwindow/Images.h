@@ -4,10 +4,20 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 
 #include "assets/SpriteLayout.h"
+
+namespace PlayfieldLayout {
+// PlayfieldBuffer shows the window rectangle (193, 0) 402 x 405.
+constexpr QRect WindowRect{193, 0, 402, 405};
+// The well's cells lie on a pitch of 21 pixels; the grid lines run on the
+// 1-pixel gaps between them, from y 26 down.
+constexpr int CellPitch = 21;
+constexpr int GridTop = 26;
+}  // namespace PlayfieldLayout
 
 // The block tiles: 4 styles x 10 tile numbers in one flat table, so that a
 // cell is found by a single index computation, style * 10 + column.
@@ -27,6 +37,9 @@ private:
 struct Images {
     QImage PlayfieldBuffer;   // the back buffer of the playfield, recomposed on every draw
     QImage WindowBackground;  // the sheet's left 600 x 440 with the well blacked out
+    // The playfield's part of WindowBackground with the grid drawn in, made
+    // once, so that a frame with the grid starts with one copy as well.
+    QImage GridBackground;
     QImage ExplosionStrip;
     QImage CheckBoxOff;
     QImage CheckBoxOn;

@@ -11,9 +11,6 @@ namespace {
 using namespace PlayfieldLayout;
 
 constexpr int TileSize = SpriteLayout::TileSize;
-constexpr int GridTop = 26;
-constexpr int GridBottom = 404;  // the vertical lines stop short of it
-constexpr int GridRight = 231;   // the horizontal lines stop short of it
 
 constexpr std::array<QPoint, 9> PreviewOrigins{{
     {215, 48},  // T
@@ -32,12 +29,12 @@ struct StatusValue {
     int Top;
 };
 
-void DrawGrid(QPainter& painter)
+void CopyBackground(QImage& buffer, const Images& images, bool showGrid)
 {
-    for (int k = 0; k <= BoardColumns; ++k)
-        DrawLine(painter, {CellPitch * k, GridTop}, {CellPitch * k, GridBottom}, Colours::GridGrey);
-    for (int k = 0; k <= BoardRows; ++k)
-        DrawLine(painter, {0, GridTop + CellPitch * k}, {GridRight, GridTop + CellPitch * k}, Colours::GridGrey);
+    if (showGrid)
+        CopyPixels(buffer, {0, 0}, images.GridBackground, images.GridBackground.rect());
+    else
+        CopyPixels(buffer, {0, 0}, images.WindowBackground, WindowRect);
 }
 
 bool IsExplosionFrame(CellCode code)
@@ -50,39 +47,40 @@ bool IsTile(CellCode code)
     return code >= '0' && code <= '9';
 }
 
-void DrawTile(QPainter& painter, QPoint at, const Images& images, int style, CellCode code)
+void DrawTile(QImage& buffer, QPoint at, const Images& images, int style, CellCode code)
 {
-    CopyImage(painter, at, images.Tiles.At(style, code - '0'));
+    const QImage& tile = images.Tiles.At(style, code - '0');
+    CopyPixels(buffer, at, tile, tile.rect());
 }
 
 // Any other code has no picture and is drawn as an empty cell; the engine
 // never writes one, only a damaged level file could bring one in.
-void DrawCell(QPainter& painter, const Images& images, int style, CellCode& cell, QPoint at)
+void DrawCell(QImage& buffer, const Images& images, int style, CellCode& cell, QPoint at)
 {
     if (IsExplosionFrame(cell)) {
         const int frame = cell - FirstExplosionFrame;
-        CopyRect(painter, at, images.ExplosionStrip, QRect(TileSize * frame, 0, TileSize, TileSize));
+        CopyPixels(buffer, at, images.ExplosionStrip, QRect(TileSize * frame, 0, TileSize, TileSize));
         // The last frame is shown exactly once; the bomb's animation relies on
         // the cell being empty again afterwards.
         if (cell == LastExplosionFrame) cell = EmptyCell;
     } else if (IsTile(cell)) {
-        DrawTile(painter, at, images, style, cell);
+        DrawTile(buffer, at, images, style, cell);
     }
 }
 
-void DrawBoard(QPainter& painter, GameState& state, const Images& images)
+void DrawBoard(QImage& buffer, GameState& state, const Images& images)
 {
     for (int column = 0; column < BoardColumns; ++column)
         for (int row = 0; row < BoardRows; ++row)
-            DrawCell(painter, images, state.BlockStyle, state.Board.At(column, row), CellOrigin(column, row));
+            DrawCell(buffer, images, state.BlockStyle, state.Board.At(column, row), CellOrigin(column, row));
 }
 
-void DrawPreview(QPainter& painter, const GameState& state, const Images& images)
+void DrawPreview(QImage& buffer, const GameState& state, const Images& images)
 {
     const QPoint origin = PreviewOrigin(state.NextKind);
     for (const PieceCell& cell : state.NextPiece) {
         if (cell.Code == EmptyCell) continue;
-        DrawTile(painter, origin + QPoint(CellPitch * cell.Column, CellPitch * cell.Row), images, state.BlockStyle,
+        DrawTile(buffer, origin + QPoint(CellPitch * cell.Column, CellPitch * cell.Row), images, state.BlockStyle,
                  cell.Code);
     }
 }
@@ -95,11 +93,9 @@ void DrawStatusValues(QPainter& painter, const GameState& state, int timer1Inter
         {state.Lines, SpriteLayout::PanelValueTops[2]},
         {DisplayedTime(state.Ticks, timer1Interval), SpriteLayout::PanelValueTops[3]},
     }};
-    for (const StatusValue& value : values) {
-        const QString text = QString::number(value.Value);
-        const int left = StatusCentreX - TextWidth(painter, text) / 2;
-        DrawTextOnGround(painter, left, value.Top, text, Colours::Gold, Colours::Black);
-    }
+    for (const StatusValue& value : values)
+        DrawCentredTextOnGround(painter, StatusCentreX, value.Top, QString::number(value.Value), Colours::Gold,
+                                Colours::Black);
 }
 
 void DrawMessage(QPainter& painter, const GameState& state)
@@ -107,6 +103,14 @@ void DrawMessage(QPainter& painter, const GameState& state)
     const WellMessage message = MessageOverWell(state);
     if (message.Text.isEmpty()) return;
     DrawTextOnGround(painter, message.At.x(), message.At.y(), message.Text, Colours::White, Colours::Black);
+}
+
+void DrawTexts(QImage& buffer, const GameState& state, int timer1Interval)
+{
+    QPainter painter(&buffer);
+    painter.setFont(ArialFont(8, true));
+    DrawStatusValues(painter, state, timer1Interval);
+    DrawMessage(painter, state);
 }
 
 }  // namespace
@@ -133,14 +137,11 @@ WellMessage MessageOverWell(const GameState& state)
 
 void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int timer1Interval)
 {
-    QPainter painter(&images.PlayfieldBuffer);
-    CopyRect(painter, {0, 0}, images.WindowBackground, WindowRect);
-    if (state.ShowGrid) DrawGrid(painter);
+    QImage& buffer = images.PlayfieldBuffer;
+    CopyBackground(buffer, images, state.ShowGrid);
     if (timer1Enabled) {
-        DrawBoard(painter, state, images);
-        DrawPreview(painter, state, images);
+        DrawBoard(buffer, state, images);
+        DrawPreview(buffer, state, images);
     }
-    painter.setFont(ArialFont(8, true));
-    DrawStatusValues(painter, state, timer1Interval);
-    DrawMessage(painter, state);
+    DrawTexts(buffer, state, timer1Interval);
 }

@@ -12,9 +12,6 @@
 #include "mainwindow/Images.h"
 
 namespace PlayfieldLayout {
-// The buffer shows the window rectangle (193, 0) 402 x 405.
-constexpr QRect WindowRect{193, 0, 402, 405};
-constexpr int CellPitch = 21;
 constexpr int StatusCentreX = 327;  // window x 520, the centre of the panel captions
 }  // namespace PlayfieldLayout
 
@@ -39,7 +36,8 @@ struct WellMessage {
 };
 WellMessage MessageOverWell(const GameState& state);
 
-// Recomposes images.PlayfieldBuffer from the background and the state. The
-// board and the preview are drawn only while the game timer runs. Drawn cells
+// Recomposes images.PlayfieldBuffer from the background (with the grid when
+// ShowGrid is set) and the state. The board and the preview are drawn only
+// while the game timer runs. Drawn cells
 // with the last explosion frame become empty, which ends the explosion.
 void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int timer1Interval);

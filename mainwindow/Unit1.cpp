@@ -31,8 +31,7 @@ constexpr int InitialTimer1Interval = 600;
 // The window shows hatched behind a dialog: a black line on every even row.
 void DrawHatch(QImage& window)
 {
-    QPainter painter(&window);
-    for (int y = 0; y < window.height(); y += 2) DrawLine(painter, {0, y}, {window.width(), y}, Colours::Black);
+    for (int y = 0; y < window.height(); y += 2) DrawLine(window, {0, y}, {window.width(), y}, Colours::Black);
 }
 
 }  // namespace

@@ -35,13 +35,10 @@ TEST_P(LineTest, DrawsFromTheStartUpToButWithoutTheEndPoint)
 {
     const LineCase line = GetParam();
     QImage image = White(40, 40);
-    {
-        QPainter painter(&image);
-        DrawLine(painter, line.From, line.To, Colours::GridGrey);
-    }
+    DrawLine(image, line.From, line.To, Colours::GridGrey);
     const QPoint delta = line.To - line.From;
     const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
-    const QPoint step(delta.x() / steps, delta.y() / steps);
+    const QPoint step(delta.x() / steps, delta.y() / steps);  // the cases run straight or at 45 degrees
     int drawn = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) drawn += IsWhite(image, x, y) ? 0 : 1;
@@ -62,11 +59,28 @@ INSTANTIATE_TEST_SUITE_P(Directions, LineTest,
 TEST(DrawingTest, LineToItsOwnStartDrawsNothing)
 {
     QImage image = White(10, 10);
-    {
-        QPainter painter(&image);
-        DrawLine(painter, {4, 4}, {4, 4}, Colours::Black);
-    }
+    DrawLine(image, {4, 4}, {4, 4}, Colours::Black);
     EXPECT_TRUE(IsWhite(image, 4, 4));
+}
+
+TEST(DrawingTest, ASteepLineStepsOnePixelPerRow)
+{
+    QImage image = White(20, 20);
+    DrawLine(image, {2, 1}, {6, 13}, Colours::Black);
+    for (int y = 0; y < 20; ++y) {
+        int inRow = 0;
+        for (int x = 0; x < 20; ++x) inRow += IsWhite(image, x, y) ? 0 : 1;
+        EXPECT_EQ(inRow, y >= 1 && y < 13 ? 1 : 0) << "row " << y;
+    }
+    EXPECT_FALSE(IsWhite(image, 2, 1));
+    EXPECT_FALSE(IsWhite(image, 6, 12));  // (6, 12.67) rounded; the end point (6, 13) is left out
+}
+
+TEST(DrawingTest, ALineIsClippedAtTheImageEdges)
+{
+    QImage image = White(10, 10);
+    DrawLine(image, {-5, 3}, {20, 3}, Colours::Black);
+    for (int x = 0; x < 10; ++x) EXPECT_FALSE(IsWhite(image, x, 3)) << x;
 }
 
 TEST(DrawingTest, FilledRectangleLeavesOutItsRightAndBottomEdges)
@@ -197,6 +211,20 @@ TEST(DrawingTest, ShadowTextIsBlackAtThePositionAndColouredUpAndLeft)
             if (IsWhite(plain, x, y) && At(shadowed, x, y) == Colours::Black) ++shadowPixels;
         }
     EXPECT_GT(shadowPixels, 10);
+}
+
+TEST(DrawingTest, CopyPixelsCopiesItsRectangleAndClipsAtTheTargetsEdges)
+{
+    QImage source = MakeBackBuffer(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) source.setPixel(x, y, qRgb(10 * x, 10 * y, 200));
+    QImage target = White(10, 10);
+    CopyPixels(target, {6, 1}, source, {2, 3, 5, 4});  // two columns fall off the right edge
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool copied = x >= 6 && y >= 1 && y < 5;
+            EXPECT_EQ(At(target, x, y), copied ? At(source, x - 4, y + 2) : Colours::White) << x << ", " << y;
+        }
 }
 
 // DrawMasked relies on Qt's raster operations computing exact bitwise AND and
