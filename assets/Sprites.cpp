@@ -27,7 +27,8 @@ void Place(QImage& sheet, const SpriteRegion& region, const QImage& image) {
     p.drawImage(region.X, region.Y, image);
 }
 
-QImage CheckBox(bool checked) {
+// 1-pixel light grey border, dark grey inside.
+QImage CheckBoxOff() {
     constexpr int size = 16;
     QImage box(size, size, QImage::Format_RGB32);
     box.fill(qRgb(96, 96, 96));
@@ -35,35 +36,44 @@ QImage CheckBox(bool checked) {
         for (const auto& [x, y] : {std::pair{i, 0}, {i, size - 1}, {0, i}, {size - 1, i}})
             box.setPixel(x, y, qRgb(159, 159, 159));
     }
-    if (checked) {
-        // Two strokes three pixels wide from corner to corner of the inside.
-        for (int i = 1; i < size - 1; ++i) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = i + dx;
-                if (x < 1 || x > size - 2) continue;
-                box.setPixel(x, i, qRgb(255, 0, 0));
-                box.setPixel(size - 1 - x, i, qRgb(255, 0, 0));
-            }
+    return box;
+}
+
+// The same box crossed by two red strokes, three pixels wide, from corner to
+// corner of the inside.
+QImage CheckBoxOn() {
+    QImage box = CheckBoxOff();
+    const int last = box.width() - 2;
+    for (int y = 1; y <= last; ++y) {
+        for (int x = std::max(1, y - 1); x <= std::min(last, y + 1); ++x) {
+            box.setPixel(x, y, qRgb(255, 0, 0));
+            box.setPixel(box.width() - 1 - x, y, qRgb(255, 0, 0));
         }
     }
     return box;
 }
 
-// Three rings round a 20 x 20 hole: dark red, red, dark red.
-QRgb FrameRing(int ring) { return ring == 1 ? qRgb(204, 0, 0) : qRgb(102, 0, 0); }
-
-QImage StyleFrame(bool mask) {
+// The style frame is three rings round a 20 x 20 hole: dark red, red, dark
+// red. `colour` gives the colour of a pixel from its ring (0 the outermost,
+// 3 and more the hole).
+template <typename RingColour>
+QImage Rings(RingColour colour) {
     const SpriteRegion r = SpriteLayout::StyleFrame;
     QImage frame(r.W, r.H, QImage::Format_RGB32);
-    for (int y = 0; y < r.H; ++y) {
-        for (int x = 0; x < r.W; ++x) {
-            const int ring = std::min({x, y, r.W - 1 - x, r.H - 1 - y});
-            const bool border = ring < 3;
-            frame.setPixel(x, y, mask ? (border ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
-                                      : (border ? FrameRing(ring) : qRgb(0, 0, 0)));
-        }
-    }
+    for (int y = 0; y < r.H; ++y)
+        for (int x = 0; x < r.W; ++x) frame.setPixel(x, y, colour(std::min({x, y, r.W - 1 - x, r.H - 1 - y})));
     return frame;
+}
+
+QImage StyleFrame() {
+    return Rings([](int ring) {
+        if (ring >= 3) return qRgb(0, 0, 0);
+        return ring == 1 ? qRgb(204, 0, 0) : qRgb(102, 0, 0);
+    });
+}
+
+QImage StyleFrameMask() {
+    return Rings([](int ring) { return ring >= 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); });
 }
 
 QImage ExplosionStrip() {
@@ -132,10 +142,10 @@ void PaintSprites(QImage& sheet) {
     Place(sheet, SpriteLayout::GemMask, GemMask());
     Place(sheet, SpriteLayout::DynamiteMask, DynamiteMask());
     Place(sheet, SpriteLayout::RoundBombMask, BombMask());
-    Place(sheet, SpriteLayout::StyleFrame, StyleFrame(false));
-    Place(sheet, SpriteLayout::StyleFrameMask, StyleFrame(true));
-    Place(sheet, SpriteLayout::CheckBoxOff, CheckBox(false));
-    Place(sheet, SpriteLayout::CheckBoxOn, CheckBox(true));
+    Place(sheet, SpriteLayout::StyleFrame, StyleFrame());
+    Place(sheet, SpriteLayout::StyleFrameMask, StyleFrameMask());
+    Place(sheet, SpriteLayout::CheckBoxOff, CheckBoxOff());
+    Place(sheet, SpriteLayout::CheckBoxOn, CheckBoxOn());
     Place(sheet, SpriteLayout::ExplosionStrip, ExplosionStrip());
     PaintSeparators(sheet);
 }

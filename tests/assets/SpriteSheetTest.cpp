@@ -101,6 +101,9 @@ TEST(SpriteSheet, RegionsLieWhereTheGameCutsThem) {
         EXPECT_EQ(e.region.W, e.w);
         EXPECT_EQ(e.region.H, e.h);
     }
+    EXPECT_EQ(SpriteLayout::PanelCaptionCentreX, 520);
+    EXPECT_EQ(std::vector<int>(std::begin(SpriteLayout::PanelValueTops), std::end(SpriteLayout::PanelValueTops)),
+              (std::vector<int>{178, 242, 308, 375}));
 }
 
 // Every region the game cuts, apart from the window background.
@@ -221,15 +224,6 @@ TEST(SpriteSheet, SpritesAreBlackWhereTheirMaskIsWhite) {
     }
 }
 
-TEST(SpriteSheet, StatusValuesStandOnPureBlack) {
-    // The values are centred on x = 520 and may run about 60 pixels wide;
-    // their text cells are up to 12 rows high.
-    for (const int top : SpriteLayout::PanelValueTops) {
-        SCOPED_TRACE(testing::Message() << "value top " << top);
-        EXPECT_EQ(Describe(NonBlackPixels(462, top - 1, 581, top + 12)), "none");
-    }
-}
-
 TEST(SpriteSheet, PreviewBoxIsPureBlackWhereNextPiecesAreDrawn) {
     // The union of every next piece's cells at its preview origin.
     EXPECT_EQ(Describe(NonBlackPixels(491, 25, 553, 107)), "none");
@@ -252,10 +246,22 @@ struct Panel {
     int valueTop;
 };
 
-const Panel Panels[] = {{"LEVEL", SpriteLayout::LevelPanel, 178},
-                        {"PUNKTE", SpriteLayout::ScorePanel, 242},
-                        {"ZEILEN", SpriteLayout::LinesPanel, 308},
-                        {"ZEIT", SpriteLayout::TimePanel, 375}};
+const Panel Panels[] = {{"LEVEL", SpriteLayout::LevelPanel, SpriteLayout::PanelValueTops[0]},
+                        {"PUNKTE", SpriteLayout::ScorePanel, SpriteLayout::PanelValueTops[1]},
+                        {"ZEILEN", SpriteLayout::LinesPanel, SpriteLayout::PanelValueTops[2]},
+                        {"ZEIT", SpriteLayout::TimePanel, SpriteLayout::PanelValueTops[3]}};
+
+TEST(SpriteSheet, LowerHalvesOfThePanelsArePureBlack) {
+    for (const Panel& panel : Panels) {
+        SCOPED_TRACE(panel.caption);
+        const SpriteRegion& a = panel.area;
+        // Clear of the rounded corners at the bottom.
+        EXPECT_EQ(Describe(NonBlackPixels(a.X + 1, (a.Y + a.Bottom()) / 2, a.Right() - 2, a.Bottom() - 10)), "none");
+        // The values are centred on x = 520 and may run about 60 pixels wide;
+        // their text cells are up to 12 rows high.
+        EXPECT_EQ(Describe(NonBlackPixels(462, panel.valueTop - 1, 581, panel.valueTop + 12)), "none");
+    }
+}
 
 TEST(SpriteSheet, CaptionsAreOrangeAndCentredOverTheValues) {
     for (const Panel& panel : Panels) {
