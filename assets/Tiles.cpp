@@ -171,7 +171,7 @@ QImage DynamiteCanvas() {
     QPainterPath fuse(fuseRoot);
     fuse.cubicTo(fuseRoot + QPointF(-1.0, -3.5), fuseRoot + QPointF(3.5, -4.5), fuseRoot + QPointF(3.0, -2.0));
     fuse.cubicTo(fuseRoot + QPointF(2.6, -0.2), fuseRoot + QPointF(5.2, 0.0), fuseRoot + QPointF(5.8, -2.8));
-    p.setPen(QPen(QColor(205, 185, 140), 1.1, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(205, 185, 140), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(fuse);
     PaintSpark(p, fuse.currentPosition(), 2.8, 0xD7);
@@ -207,7 +207,7 @@ QImage BombCanvas() {
     const QPointF neckTop = centre + QPointF(6.3, -6.3);
     QPainterPath fuse(neckTop);
     fuse.cubicTo(neckTop + QPointF(1.5, -1.0), neckTop + QPointF(0.0, -3.0), neckTop + QPointF(2.2, -3.4));
-    p.setPen(QPen(QColor(205, 185, 140), 1.1, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(205, 185, 140), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(fuse);
     PaintSpark(p, fuse.currentPosition(), 2.4, 0xB0);
