@@ -143,11 +143,17 @@ void PaintSpark(QPainter& p, QPointF at, double size, std::uint64_t seed) {
     }
 }
 
-QImage DynamiteCanvas() {
-    QImage canvas = TransparentCanvas(Tile, Tile);
-    QPainter p(&canvas);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The stick, leaning to the right, shaded as a cylinder.
+// A fuse of twisted cord with a spark at its end.
+void PaintFuse(QPainter& p, const QPainterPath& cord, double sparkSize, std::uint64_t sparkSeed) {
+    p.setPen(QPen(QColor(205, 185, 140), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(cord);
+    PaintSpark(p, cord.currentPosition(), sparkSize, sparkSeed);
+}
+
+// The stick of dynamite, leaning to the right and shaded as a cylinder, with
+// two paper bands; returns the middle of its top end, where the fuse starts.
+QPointF PaintStick(QPainter& p) {
     p.save();
     p.translate(8.0, 12.0);
     p.rotate(24);
@@ -165,26 +171,32 @@ QImage DynamiteCanvas() {
     p.drawRect(QRectF(stick.left(), 3.2, stick.width(), 1.1));
     p.setBrush(QColor(255, 150, 130));
     p.drawEllipse(QRectF(stick.left() + 0.4, stick.top() - 0.2, stick.width() - 0.8, 2.0));
-    const QPointF fuseRoot = p.transform().map(QPointF(0, stick.top()));
+    const QPointF top = p.transform().map(QPointF(0, stick.top()));
     p.restore();
-    // The fuse curls up and over before it ends in a spark.
-    QPainterPath fuse(fuseRoot);
-    fuse.cubicTo(fuseRoot + QPointF(-1.0, -3.5), fuseRoot + QPointF(3.5, -4.5), fuseRoot + QPointF(3.0, -2.0));
-    fuse.cubicTo(fuseRoot + QPointF(2.6, -0.2), fuseRoot + QPointF(5.2, 0.0), fuseRoot + QPointF(5.8, -2.8));
-    p.setPen(QPen(QColor(205, 185, 140), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(fuse);
-    PaintSpark(p, fuse.currentPosition(), 2.8, 0xD7);
+    return top;
+}
+
+QImage DynamiteCanvas() {
+    QImage canvas = TransparentCanvas(Tile, Tile);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF root = PaintStick(p);
+    // The fuse curls up, over and down before it rises to the spark.
+    QPainterPath cord(root);
+    cord.cubicTo(root + QPointF(-1.0, -3.5), root + QPointF(3.5, -4.5), root + QPointF(3.0, -2.0));
+    cord.cubicTo(root + QPointF(2.6, -0.2), root + QPointF(5.2, 0.0), root + QPointF(5.8, -2.8));
+    PaintFuse(p, cord, 2.8, 0xD7);
     return canvas;
 }
 
+// The round bomb: dark iron with a soft highlight at the top left and a faint
+// rim of reflected light, a metal neck at the top right and a short fuse.
 QImage BombCanvas() {
     QImage canvas = TransparentCanvas(Tile, Tile);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(9.0, 11.5);
     const double radius = 7.6;
-    // The neck the fuse comes out of, behind the top right of the ball.
     p.save();
     p.translate(centre + QPointF(4.9, -4.9));
     p.rotate(45);
@@ -195,8 +207,6 @@ QImage BombCanvas() {
     p.setBrush(metal);
     p.drawRect(QRectF(-2.2, -2.4, 4.4, 3.6));
     p.restore();
-    // The ball: dark iron with a soft highlight at the top left and a faint
-    // rim of reflected light at the bottom right.
     QRadialGradient iron(centre, radius, centre + QPointF(-2.8, -3.2));
     iron.setColorAt(0.0, QColor(175, 180, 200));
     iron.setColorAt(0.25, QColor(80, 84, 100));
@@ -205,12 +215,9 @@ QImage BombCanvas() {
     p.setBrush(iron);
     p.drawEllipse(centre, radius, radius);
     const QPointF neckTop = centre + QPointF(6.3, -6.3);
-    QPainterPath fuse(neckTop);
-    fuse.cubicTo(neckTop + QPointF(1.5, -1.0), neckTop + QPointF(0.0, -3.0), neckTop + QPointF(2.2, -3.4));
-    p.setPen(QPen(QColor(205, 185, 140), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(fuse);
-    PaintSpark(p, fuse.currentPosition(), 2.4, 0xB0);
+    QPainterPath cord(neckTop);
+    cord.cubicTo(neckTop + QPointF(1.5, -1.0), neckTop + QPointF(0.0, -3.0), neckTop + QPointF(2.2, -3.4));
+    PaintFuse(p, cord, 2.4, 0xB0);
     return canvas;
 }
 
