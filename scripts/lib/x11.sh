@@ -30,8 +30,11 @@ start_game() {
 }
 
 stop_x11() {
-    [[ -n "${GAME_PID:-}" ]] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-    [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    local pid
+    for pid in ${GAME_PID:-} ${XVFB_PID:-}; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     GAME_PID=
     XVFB_PID=
 }

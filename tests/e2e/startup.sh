@@ -18,7 +18,8 @@ check "window cannot be resized" \
              xprop -id "$1" WM_NORMAL_HINTS | grep -q "program specified maximum size: 600 by 440"' _ "$main_window"
 
 png=$(shot first-frame)
-check "the well is black" test "$(count_colour "$png" 200 30 220 370 000000)" -eq $((220 * 370))
+check "the well is black with the grid on" test $(( $(count_colour "$png" 200 30 220 370 000000) + $(count_colour "$png" 200 30 220 370 353535) )) -eq $((220 * 370))
+check "the grid lines are drawn" test "$(count_colour "$png" 193 26 232 379 353535)" -gt 5000
 for top in 178 242 308 375; do
     check "a gold 0 stands in the panel at y $top" test "$(count_colour "$png" 510 "$top" 20 11 FEC007)" -gt 0
 done
