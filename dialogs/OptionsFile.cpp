@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "highscores/FileDescriptor.h"
@@ -157,7 +159,9 @@ std::size_t IniText::NewKeyPosition(std::size_t header) const {
 
 std::size_t IniText::AppendSection(std::string_view section) {
     if (!Lines.empty() && !Trim(Lines.back()).empty()) Lines.emplace_back();
-    Lines.push_back("[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    Lines.push_back(std::move(header));
     return Lines.size() - 1;
 }
 
