@@ -81,24 +81,21 @@ void CopyPixels(QImage& target, QPoint to, const QImage& source, QRect from)
     }
 }
 
-void DrawLine(QImage& image, QPoint from, QPoint to, const QColor& colour)
+void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& colour)
 {
-    Q_ASSERT(image.format() == QImage::Format_RGB32);
     const QPoint delta = to - from;
     const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
-    const QRgb pixel = colour.rgb();
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype stride = image.bytesPerLine();
-    uchar* bits = image.bits();
-    for (int i = 0; i < steps; ++i) {
-        // Straight lines need no division; they are nearly all there is.
-        const int x = from.x() + (delta.y() == 0 ? (delta.x() > 0 ? i : -i)
-                                                 : RoundedQuotient(delta.x() * i, steps));
-        const int y = from.y() + (delta.x() == 0 ? (delta.y() > 0 ? i : -i)
-                                                 : RoundedQuotient(delta.y() * i, steps));
-        if (x >= 0 && x < width && y >= 0 && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = pixel;
-    }
+    if (steps == 0) return;
+    // Qt draws both end points; ending one step earlier along the same line
+    // leaves the end point out without moving any other pixel.
+    const QPoint last = from + QPoint(RoundedQuotient(delta.x() * (steps - 1), steps),
+                                      RoundedQuotient(delta.y() * (steps - 1), steps));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(colour, 0));
+    if (last == from)
+        painter.drawPoint(from);
+    else
+        painter.drawLine(from, last);
 }
 
 void FillRectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour)

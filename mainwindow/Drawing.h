@@ -40,11 +40,9 @@ void CopyImage(QPainter& painter, QPoint to, const QImage& source);
 // use it on an image that a painter is drawing on.
 void CopyPixels(QImage& target, QPoint to, const QImage& source, QRect from);
 
-// A 1-pixel line from `from` towards `to` in a 32-bit RGB image; the end point
-// itself stays undrawn. It writes the pixels itself: Qt would draw the end
-// point, and it fills a one-pixel column row by row several times slower
-// (the playfield's grid has 31 lines, the hatch 220).
-void DrawLine(QImage& image, QPoint from, QPoint to, const QColor& colour);
+// A 1-pixel line from `from` towards `to`, not antialiased; the end point
+// itself stays undrawn.
+void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& colour);
 
 // Fills x1..x2-1, y1..y2-1: the right and bottom edges are left out.
 void FillRectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour);

@@ -39,10 +39,11 @@ QImage MakeGridBackground(const QImage& windowBackground)
     QImage grid = windowBackground.copy(WindowRect);
     constexpr int lowestLine = GridTop + CellPitch * BoardRows;  // 404
     constexpr int rightmostLine = CellPitch * BoardColumns;      // 231
+    QPainter painter(&grid);
     for (int k = 0; k <= BoardColumns; ++k)
-        DrawLine(grid, {CellPitch * k, GridTop}, {CellPitch * k, lowestLine}, Colours::GridGrey);
+        DrawLine(painter, {CellPitch * k, GridTop}, {CellPitch * k, lowestLine}, Colours::GridGrey);
     for (int k = 0; k <= BoardRows; ++k)
-        DrawLine(grid, {0, GridTop + CellPitch * k}, {rightmostLine, GridTop + CellPitch * k}, Colours::GridGrey);
+        DrawLine(painter, {0, GridTop + CellPitch * k}, {rightmostLine, GridTop + CellPitch * k}, Colours::GridGrey);
     return grid;
 }
 

@@ -31,7 +31,8 @@ constexpr int InitialTimer1Interval = 600;
 // The window shows hatched behind a dialog: a black line on every even row.
 void DrawHatch(QImage& window)
 {
-    for (int y = 0; y < window.height(); y += 2) DrawLine(window, {0, y}, {window.width(), y}, Colours::Black);
+    QPainter painter(&window);
+    for (int y = 0; y < window.height(); y += 2) DrawLine(painter, {0, y}, {window.width(), y}, Colours::Black);
 }
 
 }  // namespace

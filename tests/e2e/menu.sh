@@ -9,6 +9,9 @@ main_window=$(wait_for_window Quaderkaskade)
 red_in_button() {   # red_in_button PNG I: red pixels inside the outline area of button I
     count_colour "$1" 29 $((149 + 36 * $2)) 122 32 FF0000
 }
+# A first movement into the window, so that the pointer has entered it before the checks.
+xdotool mousemove --window "$main_window" 300 300
+sleep 0.2
 for i in 0 1 2 3 4 5; do
     xdotool mousemove --window "$main_window" 90 $((165 + 36 * i))
     png=$(shot "hover-$i")

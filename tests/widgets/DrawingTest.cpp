@@ -24,6 +24,12 @@ bool IsWhite(const QImage& image, int x, int y)
     return At(image, x, y) == Colours::White;
 }
 
+void DrawLineOn(QImage& image, QPoint from, QPoint to, const QColor& colour)
+{
+    QPainter painter(&image);
+    DrawLine(painter, from, to, colour);
+}
+
 struct LineCase {
     QPoint From;
     QPoint To;
@@ -35,7 +41,7 @@ TEST_P(LineTest, DrawsFromTheStartUpToButWithoutTheEndPoint)
 {
     const LineCase line = GetParam();
     QImage image = White(40, 40);
-    DrawLine(image, line.From, line.To, Colours::GridGrey);
+    DrawLineOn(image, line.From, line.To, Colours::GridGrey);
     const QPoint delta = line.To - line.From;
     const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
     const QPoint step(delta.x() / steps, delta.y() / steps);  // the cases run straight or at 45 degrees
@@ -59,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Directions, LineTest,
 TEST(DrawingTest, LineToItsOwnStartDrawsNothing)
 {
     QImage image = White(10, 10);
-    DrawLine(image, {4, 4}, {4, 4}, Colours::Black);
+    DrawLineOn(image, {4, 4}, {4, 4}, Colours::Black);
     EXPECT_TRUE(IsWhite(image, 4, 4));
 }
 
 TEST(DrawingTest, ASteepLineStepsOnePixelPerRow)
 {
     QImage image = White(20, 20);
-    DrawLine(image, {2, 1}, {6, 13}, Colours::Black);
+    DrawLineOn(image, {2, 1}, {6, 13}, Colours::Black);
     for (int y = 0; y < 20; ++y) {
         int inRow = 0;
         for (int x = 0; x < 20; ++x) inRow += IsWhite(image, x, y) ? 0 : 1;
@@ -79,7 +85,7 @@ TEST(DrawingTest, ASteepLineStepsOnePixelPerRow)
 TEST(DrawingTest, ALineIsClippedAtTheImageEdges)
 {
     QImage image = White(10, 10);
-    DrawLine(image, {-5, 3}, {20, 3}, Colours::Black);
+    DrawLineOn(image, {-5, 3}, {20, 3}, Colours::Black);
     for (int x = 0; x < 10; ++x) EXPECT_FALSE(IsWhite(image, x, 3)) << x;
 }
 
