@@ -58,11 +58,6 @@ TileSet CutTiles(const QImage& sheet)
 
 }  // namespace
 
-QImage LoadSpriteSheet()
-{
-    return QImage(QStringLiteral(":/spritesheet.png"));
-}
-
 Images CreateImages(const QImage& sheet)
 {
     // Every image is 32-bit RGB, so that copies between them are plain block

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "assets/SpriteLayout.h"
+#include "assets/SpriteSheet.h"
 
 namespace PlayfieldLayout {
 // PlayfieldBuffer shows the window rectangle (193, 0) 402 x 405.
@@ -52,8 +53,6 @@ struct Images {
     TileSet Tiles;
 };
 
-// The built-in sheet, as it is compiled into the program.
-QImage LoadSpriteSheet();
 // Cuts all images from a sheet laid out as SpriteLayout says.
 Images CreateImages(const QImage& sheet);
 // Loads the built-in sheet and cuts it; the sheet is released afterwards.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/SpriteLayout.h"
+#include "assets/SpriteSheet.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ constexpr QRgb White = qRgb(255, 255, 255);
 constexpr QRgb Magenta = qRgb(255, 0, 255);
 constexpr QRgb CaptionOrange = qRgb(255, 174, 0);
 
+// The committed picture; the program embeds exactly its pixels.
 const QImage& Sheet() {
-    static const QImage sheet(":/spritesheet.png");
+    static const QImage sheet(QStringLiteral(SPRITE_SHEET_PNG));
     return sheet;
 }
 
@@ -51,13 +53,13 @@ std::string Describe(const std::vector<QPoint>& points) {
            std::to_string(points[0].y()) + ")";
 }
 
-TEST(SpriteSheet, ResourceIsAnOpaque601By440Picture) {
-    ASSERT_FALSE(Sheet().isNull()) << "\":/spritesheet.png\" is not in the program";
+TEST(SpriteSheet, CommittedSheetIsAnOpaque601By440Picture) {
+    ASSERT_FALSE(Sheet().isNull());
     EXPECT_EQ(Sheet().width(), SpriteLayout::SheetWidth);
     EXPECT_EQ(Sheet().height(), SpriteLayout::SheetHeight);
     EXPECT_FALSE(Sheet().hasAlphaChannel());
     // PNG header: bit depth 8 and colour type 2 (RGB) make a 24-bit picture.
-    QFile file(":/spritesheet.png");
+    QFile file(QStringLiteral(SPRITE_SHEET_PNG));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray header = file.read(26);
     EXPECT_EQ(header.mid(12, 4), QByteArray("IHDR"));
@@ -396,6 +398,13 @@ TEST(SpriteSheet, StyleThreeIsOneGreyTileAndSpecialTilesDifferFromIt) {
         EXPECT_LT(mean(special), 100) << "the special tiles stand on black";
 }
 
+TEST(SpriteSheet, ProgramCarriesExactlyTheCommittedPixels) {
+    const QImage embedded = LoadSpriteSheet();
+    ASSERT_FALSE(embedded.isNull()) << "the sheet is not in the program";
+    EXPECT_EQ(embedded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(embedded, Sheet().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(SpriteSheet, GeneratorDrawsTheCommittedSheetAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -403,7 +412,7 @@ TEST(SpriteSheet, GeneratorDrawsTheCommittedSheetAgain) {
     ASSERT_EQ(QProcess::execute(QStringLiteral(SPRITE_GENERATOR), {out}), 0);
     QFile fresh(out);
     ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
-    QFile committed(":/spritesheet.png");
+    QFile committed(QStringLiteral(SPRITE_SHEET_PNG));
     ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
     const QByteArray freshBytes = fresh.readAll();
     const QByteArray committedBytes = committed.readAll();
