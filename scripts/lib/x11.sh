@@ -16,6 +16,14 @@ start_xvfb() {
     [[ -s "$dpyfile" ]] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n 1 "$dpyfile")"
     rm -f "$dpyfile"
+    # The number can be known before the server takes connections: wait until it answers.
+    for _ in $(seq 500); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.01
+    done
+    echo "Xvfb on $DISPLAY does not answer" >&2
+    return 1
 }
 
 # Starts the program (path given) in the background with its own working directory.
@@ -44,6 +52,10 @@ stop_x11() {
 wait_for_window() {
     local title=$1 id
     for _ in $(seq 1000); do
+        if [[ -n "${GAME_PID:-}" ]] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+            echo "the program ended before its window appeared" >&2
+            return 1
+        fi
         for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
             if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
                 echo "$id"
