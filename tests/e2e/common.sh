@@ -23,6 +23,20 @@ check() {   # check DESCRIPTION COMMAND...
         failures=$((failures + 1))
     fi
 }
+# eventually DESCRIPTION COMMAND...: like check, but tries again for up to about
+# 5 s, for checks of a picture that the program may not have drawn yet.
+eventually() {
+    local what=$1
+    shift
+    for _ in $(seq 15); do
+        if "$@"; then
+            echo "ok: $what"
+            return
+        fi
+    done
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+}
 finish() {
     [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
 }

@@ -13,13 +13,19 @@ black_rows() {   # black_rows PNG PARITY: how many rows of that parity are black
             END { n = 0; for (y = parity; y < 440; y += 2) if (black[y] == 10) n++; print n }'
 }
 
+hatched() {   # every even row black, every odd row as it was
+    local png
+    png=$(shot hatched)
+    [[ $(black_rows "$png" 0) -eq 220 && $(black_rows "$png" 1) -eq 0 ]]
+}
+plain() {
+    [[ $(black_rows "$(shot plain)" 0) -eq 0 ]]
+}
+
 xdotool key --window "$main_window" Escape
-png=$(shot hatched)
-check "every even row is black while the question is open" test "$(black_rows "$png" 0)" -eq 220
-check "odd rows keep the picture" test "$(black_rows "$png" 1)" -eq 0
+eventually "every even row, and no odd row, is black while the question is open" hatched
 
 xdotool key Escape   # "Nein": the question closes and the window is drawn plain again
-png=$(shot plain)
-check "the hatch is gone after the question closed" test "$(black_rows "$png" 0)" -eq 0
+eventually "the hatch is gone after the question closed" plain
 check "the game is still running" kill -0 "$GAME_PID"
 finish

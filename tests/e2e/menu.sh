@@ -9,20 +9,32 @@ main_window=$(wait_for_window Quaderkaskade)
 red_in_button() {   # red_in_button PNG I: red pixels inside the outline area of button I
     count_colour "$1" 29 $((149 + 36 * $2)) 122 32 FF0000
 }
+red_in_menu() {
+    count_colour "$1" 28 148 124 225 FF0000
+}
+only_button_red() {   # only_button_red I: a fresh picture shows button I red and no other
+    local png red
+    png=$(shot "hover-$1")
+    red=$(red_in_button "$png" "$1")
+    [[ $red -gt 100 && $(red_in_menu "$png") -eq $red ]]
+}
+no_button_red() {
+    [[ $(red_in_menu "$(shot plain)") -eq 0 ]]
+}
+
 # A first movement into the window, so that the pointer has entered it before the checks.
 xdotool mousemove --window "$main_window" 300 300
-sleep 0.2
 for i in 0 1 2 3 4 5; do
     xdotool mousemove --window "$main_window" 90 $((165 + 36 * i))
-    png=$(shot "hover-$i")
-    check "button $i turns red under the pointer" test "$(red_in_button "$png" "$i")" -gt 100
-    check "only button $i is red" test "$(count_colour "$png" 28 148 124 225 FF0000)" -eq "$(red_in_button "$png" "$i")"
+    eventually "button $i alone turns red under the pointer" only_button_red "$i"
 done
 
+# Each point is reached from inside "Start", so a red button that stays red is seen.
 for point in "30 165" "150 165" "90 150" "90 180" "90 183" "90 186"; do
     read -r x y <<<"$point"
+    xdotool mousemove --window "$main_window" 90 165
+    eventually "button 0 is red before the move to ($x, $y)" only_button_red 0
     xdotool mousemove --window "$main_window" "$x" "$y"
-    png=$(shot "edge-$x-$y")
-    check "no button is red with the pointer at ($x, $y)" test "$(count_colour "$png" 28 148 124 225 FF0000)" -eq 0
+    eventually "no button is red with the pointer at ($x, $y)" no_button_red
 done
 finish
