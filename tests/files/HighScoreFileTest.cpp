@@ -71,14 +71,10 @@ void ExpectIoError(Operation&& operation, int code, std::string_view text) {
     }
 }
 
-class HighScoreFileTest : public testing::Test {
+class HighScoreFileTest : public ProgramFolderTest {
 protected:
-    void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), DescriptorsBefore) << "a file was left open"; }
-
-    ProgramFolder Folder;
     const std::filesystem::path File = HighScoresPath(Folder.Path());
     HighScoreTable Table = SampleTable();
-    int DescriptorsBefore = OpenDescriptorCount();
 };
 
 TEST_F(HighScoreFileTest, LivesBesideTheProgram) {

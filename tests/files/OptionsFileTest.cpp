@@ -19,13 +19,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-class OptionsFileTest : public testing::Test {
+class OptionsFileTest : public ProgramFolderTest {
 protected:
-    void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), DescriptorsBefore) << "a file was left open"; }
-
-    ProgramFolder Folder;
     const std::filesystem::path File = OptionsPath(Folder.Path());
-    int DescriptorsBefore = OpenDescriptorCount();
 };
 
 struct ReadCase {

@@ -99,6 +99,16 @@ constexpr const char* RootCannotSwitchUser =
 
 // Lowers the limit of open files to the descriptors open now, so the next
 // open fails with "too many open files"; the old limit comes back afterwards.
+// A fresh program folder for each test, and the check that the test left no
+// file open: every file operation must close what it opened, on every path.
+class ProgramFolderTest : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), DescriptorsBefore) << "a file was left open"; }
+
+    ProgramFolder Folder;
+    int DescriptorsBefore = OpenDescriptorCount();
+};
+
 class NoMoreDescriptors {
 public:
     NoMoreDescriptors() {
