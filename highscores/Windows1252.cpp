@@ -91,6 +91,10 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return text;
 }
 
+bool InWindows1252(char32_t character) {
+    return character == Unmappable || ByteOf(character) != Unmappable;
+}
+
 std::string Utf8ToWindows1252(std::string_view utf8) {
     std::string bytes;
     while (!utf8.empty()) {

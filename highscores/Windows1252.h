@@ -10,6 +10,9 @@
 // character, since only a damaged file can hold them.
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
 
+// Whether the character has a byte of its own in Windows-1252.
+[[nodiscard]] bool InWindows1252(char32_t character);
+
 // Every character becomes one byte; a character that Windows-1252 lacks, and
 // every byte of malformed UTF-8, becomes '?'. So the result has exactly one
 // byte per character of the text.

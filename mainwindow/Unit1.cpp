@@ -4,21 +4,26 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTime>
 
 #include <utility>
 
+#include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
+#include "dialogs/ExitDlg.h"
+#include "dialogs/StartGameDlg.h"
 #include "dialogs/OptionsFile.h"
 #include "engine/Tick.h"
+#include "highscores/EndGame.h"
 #include "highscores/HighScoreFile.h"
+#include "highscores/InputName.h"
 #include "mainwindow/Drawing.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/Playfield.h"
@@ -52,7 +57,7 @@ Key ToKey(const QKeyEvent& event)
 }
 
 TfrmMain::TfrmMain(std::filesystem::path programDir)
-    : Folder(std::move(programDir))
+    : Folder(std::move(programDir)), Surface(*this, [this] { FormPaint(); })
 {
     SetUpWindow();
     GameTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer drifts by several percent
@@ -60,6 +65,15 @@ TfrmMain::TfrmMain(std::filesystem::path programDir)
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
     FormCreate();
     CentreOnScreen();
+    frmInputName = std::make_unique<TfrmInputName>(ForDialogs());
+    frmStartGame = std::make_unique<TfrmStartGame>(ForDialogs());
+}
+
+TfrmMain::~TfrmMain() = default;
+
+DialogContext TfrmMain::ForDialogs()
+{
+    return {*this, Game, Pictures, *this};
 }
 
 std::filesystem::path TfrmMain::ApplicationDir()
@@ -85,7 +99,7 @@ void TfrmMain::FormCreate()
 {
     Pictures = CreateImages();
     setFixedSize(Pictures.WindowBackground.size());
-    WindowPicture = MakeBackBuffer(width(), height());
+    Surface.Resize(size());
     Game.MenuHover.fill(false);
     // An error here is reported and skips the rest; the window opens all the same.
     GuardHandler(this, [this] {
@@ -133,23 +147,23 @@ void TfrmMain::SetTimer1Interval(int ms)
 void TfrmMain::DrawPlayfield()
 {
     ComposePlayfield(Game, Pictures, Timer1Enabled(), Timer1Interval());
-    CopyToWindow(Pictures.PlayfieldBuffer, PlayfieldLayout::WindowRect.topLeft());
+    Surface.Copy(Pictures.PlayfieldBuffer, PlayfieldLayout::WindowRect.topLeft());
 }
 
 void TfrmMain::DrawMenu()
 {
-    CopyToWindow(ComposeMenu(Pictures, Game.MenuHover), MenuLayout::WindowRect.topLeft());
+    Surface.Copy(ComposeMenu(Pictures, Game.MenuHover), MenuLayout::WindowRect.topLeft());
 }
 
 void TfrmMain::FormPaint()
 {
-    QPainter painter(&WindowPicture);
+    QPainter painter(&Surface.Picture());
     CopyImage(painter, {0, 0}, Pictures.WindowBackground);
     ComposePlayfield(Game, Pictures, Timer1Enabled(), Timer1Interval());
     CopyImage(painter, PlayfieldLayout::WindowRect.topLeft(), Pictures.PlayfieldBuffer);
     CopyImage(painter, MenuLayout::WindowRect.topLeft(), ComposeMenu(Pictures, Game.MenuHover));
     painter.end();
-    if (Game.DialogOpen) DrawHatch(WindowPicture);
+    if (Game.DialogOpen) DrawHatch(Surface.Picture());
 }
 
 void TfrmMain::FormMouseMove(int x, int y)
@@ -161,34 +175,44 @@ void TfrmMain::FormMouseMove(int x, int y)
     DrawMenu();
 }
 
+void TfrmMain::FormMouseDown(int x, int y)
+{
+    // Any mouse button, at once; the hover flags stay as the last move left them.
+    const std::optional<int> button = MenuButtonAt({x, y});
+    if (!button) return;
+    switch (*button) {
+    case 0:
+        StartNewGame(Game, *this);
+        break;
+    case 5:
+        OpenDialogFromMenu<TfrmExit>();
+        break;
+    default:
+        // "Optionen", "Hilfe", "Highscores" and "Info" open their dialogs
+        // once those exist.
+        break;
+    }
+}
+
+template <class Dialog>
+void TfrmMain::OpenDialogFromMenu()
+{
+    Game.DialogOpen = true;
+    RepaintNow();
+    // Made for this showing; its close handler clears the flag and repaints.
+    Dialog dialog(ForDialogs());
+    dialog.ShowModal();
+}
+
 void TfrmMain::RepaintNow()
 {
     FormPaint();
-    ShowOnScreen(rect());
-}
-
-void TfrmMain::CopyToWindow(const QImage& image, QPoint at)
-{
-    QPainter painter(&WindowPicture);
-    CopyImage(painter, at, image);
-    painter.end();
-    ShowOnScreen(QRect(at, image.size()));
-}
-
-void TfrmMain::ShowOnScreen(const QRect& rect)
-{
-    // repaint(), unlike update(), reaches the screen before it returns, so a
-    // frame drawn before one of the engine's blocking waits is seen during it.
-    ProgramCopy = true;
-    repaint(rect);
-    ProgramCopy = false;
+    Surface.Show(rect());
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event)
 {
-    if (!ProgramCopy) FormPaint();
-    QPainter painter(this);
-    painter.drawImage(event->rect(), WindowPicture, event->rect());
+    Surface.Paint(*event);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)
@@ -200,6 +224,12 @@ void TfrmMain::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     GuardHandler(this, [&] { FormMouseMove(at.x(), at.y()); });
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    GuardHandler(this, [&] { FormMouseDown(at.x(), at.y()); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -224,36 +254,22 @@ void TfrmMain::ShowMessage(std::string_view text)
 
 bool TfrmMain::ShowStartGameDialog()
 {
-    // Stands in for the start-game dialog, which the menu's "Start" will
-    // open; until the menu commands exist nothing calls it. WithLevels stays
-    // as it is.
-    return true;
+    frmStartGame->ShowModal();
+    return frmStartGame->Tag == 0;
 }
 
 void TfrmMain::ShowExitDialog()
 {
-    // Stands in for the exit dialog until it exists: the same question, and
-    // on staying what that dialog's close will do.
-    QMessageBox box(QMessageBox::Question, Title, QStringLiteral("Möchten Sie das Spiel wirklich beenden?"),
-                    QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-    box.exec();
-    if (box.clickedButton() == yes) {
-        QCoreApplication::quit();
-        return;
-    }
-    Game.DialogOpen = false;
-    RepaintNow();
+    TfrmExit dialog(ForDialogs());
+    dialog.ShowModal();
 }
 
 void TfrmMain::EndGame()
 {
-    // The end of a game without its high-score entry, which comes with the
-    // name-entry dialog.
-    SetTimer1Enabled(false);
-    Game.GameOver = true;
-    DrawPlayfield();
+    ::EndGame(Game, *this, [this] {
+        frmInputName->ShowModal();
+        return frmInputName->EditName->text().toStdString();
+    });
 }
 
 std::int64_t TfrmMain::TimeOfDayMs() const

@@ -7,16 +7,21 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/Control.h"
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
 #include "mainwindow/Images.h"
+#include "mainwindow/WindowSurface.h"
 
 class QCloseEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
+class TfrmInputName;
+class TfrmStartGame;
+struct DialogContext;
 
 // The game's key for a key press of the platform; letters regardless of Shift.
 Key ToKey(const QKeyEvent& event);
@@ -28,6 +33,7 @@ public:
     // The program's folder holds level.dat, highscores.dat and Options.ini;
     // it is the folder of the program file unless a test hands in another.
     explicit TfrmMain(std::filesystem::path programDir = ApplicationDir());
+    ~TfrmMain() override;
 
     GameState& State() { return Game; }
     const QTimer& Timer1() const { return GameTimer; }
@@ -49,11 +55,17 @@ public:
 
     void DrawMenu();
     void FormMouseMove(int x, int y);
+    void FormMouseDown(int x, int y);
+
+    // The two dialogs made once at start-up and shown again and again.
+    TfrmInputName& InputName() { return *frmInputName; }
+    TfrmStartGame& StartGame() { return *frmStartGame; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Tab is a key of the game like any other, not a focus move.
     bool focusNextPrevChild(bool) override { return false; }
@@ -66,19 +78,16 @@ private:
     void FormPaint();
     void SetUpWindow();
     void CentreOnScreen();
-    // Puts an image on the window at once: into the window's picture, and
-    // through a synchronous repaint onto the screen.
-    void CopyToWindow(const QImage& image, QPoint at);
-    void ShowOnScreen(const QRect& rect);
+    [[nodiscard]] DialogContext ForDialogs();
+    // Shows a dialog made for this showing over the hatched window.
+    template <class Dialog>
+    void OpenDialogFromMenu();
 
     std::filesystem::path Folder;
     GameState Game;
     QTimer GameTimer;
     Images Pictures;
-    // What the window shows. The program copies its buffers into it at the
-    // moments it chooses; a paint only puts it on the screen.
-    QImage WindowPicture;
-    // Set while the program's own copy is being painted; every other paint is
-    // one the window system asked for and recomposes the window first.
-    bool ProgramCopy = false;
+    WindowSurface Surface;
+    std::unique_ptr<TfrmInputName> frmInputName;
+    std::unique_ptr<TfrmStartGame> frmStartGame;
 };

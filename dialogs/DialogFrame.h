@@ -1,0 +1,140 @@
+#pragma once
+// The look and behaviour that every dialog of the program shares: a
+// borderless modal window centred on the main window, the stone texture with
+// a gold frame, shadowed texts, rounded buttons that turn red under the
+// pointer, presses of any mouse button acting at once, and a close that
+// gives the main window back its plain picture before the showing returns.
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+#include <span>
+
+#include "engine/GameHost.h"
+#include "engine/GameState.h"
+#include "mainwindow/Images.h"
+#include "mainwindow/WindowSurface.h"
+
+class QPainter;
+
+// What a dialog needs of the main window it opens over.
+struct DialogContext {
+    QWidget& Owner;  // the main window
+    GameState& Game;
+    const Images& Pictures;
+    GameHost& Host;  // its repaint and the program's folder
+};
+
+// A push button drawn by the program: the outline from (X1, Y1) to (X2, Y2),
+// the coloured caption's top-left at CaptionPos.
+struct DialogButton {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    QString Caption;
+    QPoint CaptionPos;
+    QFont Font;
+    bool Hover = false;
+
+    // Strictly inside: a point on the outline is not on the button.
+    [[nodiscard]] bool Contains(QPoint p) const { return X1 < p.x() && p.x() < X2 && Y1 < p.y() && p.y() < Y2; }
+    // Everything the button's drawing touches: the 2-pixel pen reaches one
+    // pixel beyond the outline's corners.
+    [[nodiscard]] QRect Area() const { return QRect(X1 - 1, Y1 - 1, X2 - X1 + 2, Y2 - Y1 + 2); }
+};
+
+// Sizes the dialog and centres it on the main window's outer rectangle
+// (frame included), with divisions that truncate, wherever that window stands.
+void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height);
+
+// The texture in a grid of 128-pixel copies from the top-left corner, and a
+// one-pixel gold frame along the image's edges.
+void PaintDialogBackground(QPainter& painter, QSize size, const QImage& texture);
+
+// The outline (corner ellipse 20 x 20, pen 2) and the caption over its black
+// shadow, gold when plain and red when highlighted, in the button's font.
+void DrawDialogButton(QPainter& painter, const DialogButton& button, bool highlighted);
+
+// A shadowed text centred on a window `width` pixels wide: the shadow's cell
+// starts at width div 2 - text width div 2, in the painter's current font.
+void DrawCentredShadowText(QPainter& painter, int width, int y, const QString& text, const QColor& colour, int dx,
+                           int dy);
+
+// The base of every dialog. A derived dialog paints its contents into the
+// back buffer of a full paint and handles the events it has.
+class TDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The character that Escape types.
+    static constexpr char16_t EscapeChar = 27;
+
+    // Runs FormShow, then shows the dialog modally; returns when it has closed.
+    // The main window's timer keeps firing meanwhile.
+    void ShowModal();
+
+protected:
+    // Where a pointer shape that the dialog sets applies: to the whole
+    // program while the dialog is open, or to the dialog's window only.
+    enum class PointerScope { Application, OwnWindow };
+    // Whether a highlighted button is drawn again on every move inside it, or
+    // only when its highlight comes on.
+    enum class HoverDrawing { EveryMove, OnChange };
+
+    TDialog(const DialogContext& context, PointerScope pointerScope, HoverDrawing hoverDrawing);
+    ~TDialog() override;
+
+    // The handlers a dialog may have. FormShow here centres the dialog with
+    // its size; a dialog that resets more calls it first.
+    virtual void FormShow();
+    virtual void FormPaint(QPainter& painter) = 0;  // the contents, over the background
+    virtual void FormMouseMove(QPoint) {}
+    virtual void FormMouseDown(QPoint) {}
+    virtual void FormKeyPress(char16_t) {}
+    virtual void FormClick() {}
+    virtual void FormClose() {}
+    // Width and height at every showing.
+    [[nodiscard]] virtual QSize DialogSize() const = 0;
+
+    // Composes the whole dialog in a back buffer and puts it on screen at once.
+    void FullPaint();
+    // Draws straight onto the window and puts the area on screen at once.
+    void DrawOnWindow(const QRect& area, const std::function<void(QPainter&)>& draw);
+
+    // The hover rules of the buttons for a pointer at `at`: over a button the
+    // hand and the highlight; over another active area the hand; elsewhere
+    // the arrow. A highlight goes off as soon as the pointer is no longer on
+    // its button.
+    void FollowPointer(QPoint at, std::span<DialogButton> buttons, bool overOtherActiveArea = false);
+    // The button strictly under the point, if any.
+    static DialogButton* ButtonAt(QPoint at, std::span<DialogButton> buttons);
+    void SetPointer(Qt::CursorShape shape);
+
+    // The close handler's part shared by the dialogs over the game: the flag
+    // goes, and the main window shows its plain picture at once.
+    void EndDialogOverGame();
+
+    const DialogContext Context;
+
+    // QDialog
+    void done(int result) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ComposeFullPaint();
+    void RestorePointer();
+
+    WindowSurface Surface;
+    PointerScope Scope;
+    HoverDrawing Hovering;
+    bool PointerOverridden = false;
+};

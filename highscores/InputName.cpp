@@ -1,0 +1,104 @@
+#include "highscores/InputName.h"
+
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPainter>
+#include <QValidator>
+
+#include "highscores/HighScoreTable.h"
+#include "highscores/Windows1252.h"
+#include "mainwindow/Drawing.h"
+
+namespace {
+
+// Refuses, as it is typed or pasted, every character that highscores.dat
+// cannot hold, so a stored name always reads back as the player typed it.
+class Windows1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : input)
+            if (c.isSurrogate() || !InWindows1252(c.unicode())) return Invalid;
+        return Acceptable;
+    }
+};
+
+// A condensed heavy face, 19 pixels high: Impact where it is installed,
+// otherwise the closest of the faces the game's set-up installs.
+QFont NameFont()
+{
+    QFont font;
+    if (QFontDatabase::hasFamily(QStringLiteral("Impact"))) {
+        font.setFamily(QStringLiteral("Impact"));
+    } else {
+        font.setFamilies({QStringLiteral("Roboto Condensed"), QStringLiteral("DejaVu Sans Condensed")});
+        font.setBold(true);
+    }
+    font.setPixelSize(19);
+    return font;
+}
+
+constexpr int EditLeft = 20;
+constexpr int EditTop = 70;
+constexpr int EditHeight = 31;
+
+}  // namespace
+
+TfrmInputName::TfrmInputName(const DialogContext& context)
+    : TDialog(context, PointerScope::OwnWindow, HoverDrawing::EveryMove),
+      EditName(new QLineEdit(this)),
+      Buttons{{{EditLeft, 112, 0, 142, QStringLiteral("OK"), {154, 115}, ArialFont(14, false)}}}
+{
+    EditName->setMaxLength(MaxNameLength);
+    EditName->setValidator(new Windows1252Validator(EditName));
+    EditName->setFont(NameFont());
+    QPalette colours = EditName->palette();
+    colours.setColor(QPalette::Base, QColor(128, 128, 128));
+    colours.setColor(QPalette::Text, QColor(255, 255, 0));
+    EditName->setPalette(colours);
+    EditName->setFixedHeight(EditHeight);
+    setFocusProxy(EditName);
+    PlaceEditName();
+}
+
+void TfrmInputName::PlaceEditName()
+{
+    EditName->setGeometry(EditLeft, EditTop, DialogSize().width() - 2 * EditLeft, EditHeight);
+    Buttons[0].X2 = EditName->geometry().right() + 1;
+}
+
+void TfrmInputName::FormShow()
+{
+    Buttons[0].Hover = false;
+    TDialog::FormShow();
+    EditName->clear();
+    // Typing goes straight into the field.
+    EditName->setFocus();
+}
+
+void TfrmInputName::FormPaint(QPainter& painter)
+{
+    const int width = DialogSize().width();
+    painter.setFont(ArialFont(14, false));
+    DrawCentredShadowText(painter, width, 20, QStringLiteral("Sie haben einen Highscore erreicht!"), Colours::Gold, 1,
+                          1);
+    DrawCentredShadowText(painter, width, 40, QStringLiteral("Bitte geben Sie Ihren Namen ein:"), Colours::Gold, 1, 1);
+    PlaceEditName();
+    DrawDialogButton(painter, Buttons[0], false);
+}
+
+void TfrmInputName::FormMouseMove(QPoint at)
+{
+    FollowPointer(at, Buttons);
+}
+
+void TfrmInputName::FormMouseDown(QPoint at)
+{
+    if (Buttons[0].Contains(at)) accept();
+}
+
+void TfrmInputName::FormClose()
+{
+    EndDialogOverGame();
+}

@@ -1,0 +1,47 @@
+#include "mainwindow/WindowSurface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <utility>
+
+#include "mainwindow/Drawing.h"
+
+WindowSurface::WindowSurface(QWidget& window, std::function<void()> compose)
+    : Window(window), Compose(std::move(compose))
+{
+}
+
+void WindowSurface::Resize(QSize size)
+{
+    Image = MakeBackBuffer(size.width(), size.height());
+}
+
+void WindowSurface::Copy(const QImage& image, QPoint at)
+{
+    Draw(QRect(at, image.size()), [&](QPainter& painter) { CopyImage(painter, at, image); });
+}
+
+void WindowSurface::Draw(const QRect& area, const std::function<void(QPainter&)>& draw)
+{
+    QPainter painter(&Image);
+    draw(painter);
+    painter.end();
+    Show(area);
+}
+
+void WindowSurface::Show(const QRect& area)
+{
+    // repaint(), unlike update(), reaches the screen before it returns.
+    ProgramCopy = true;
+    Window.repaint(area);
+    ProgramCopy = false;
+}
+
+void WindowSurface::Paint(const QPaintEvent& event)
+{
+    if (!ProgramCopy) Compose();
+    QPainter painter(&Window);
+    painter.drawImage(event.rect(), Image, event.rect());
+}
