@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A whole game in the real program, played with real input: "Start" and its
+# question, moves and turns, pause, Escape and "Nein", the end of the game
+# with a name typed into the name entry, the bytes that land in
+# highscores.dat, and "Ende" with "Ja" ending the program.
+source "$(dirname "$0")/common.sh"
+
+# Ten results below zero, so that even a game without a row enters at rank 1.
+python3 - "$program_dir/highscores.dat" <<'PY'
+import struct, sys
+names = b"".join(bytes([2]) + b"P%d" % r + bytes(8) for r in range(10))
+table = names + bytes(2) + struct.pack("<10i", *[-10 * (r + 1) for r in range(10)]) \
+        + struct.pack("<10i", *range(1, 11)) + struct.pack("<10i", *range(11, 21)) + struct.pack("<10i", *range(21, 31))
+open(sys.argv[1], "wb").write(bytes(272) + table)
+PY
+cp "$program_dir/highscores.dat" "$work_dir/before.dat"
+
+start_xvfb
+start_game "$game" "$work_dir"
+main_window=$(wait_for_window Quaderkaskade)
+# No window manager: keys go to the window under the pointer. The main
+# window's client area starts at (212, 164) on the 1024 x 768 screen, and the
+# dialogs are centred on it.
+main_x=212
+main_y=164
+
+screen() {   # screen NAME: grabs the whole screen, prints the path
+    local png="$shots_dir/$1.png"
+    sleep 0.3
+    import -window root "$png"
+    echo "$png"
+}
+gold_at() {   # gold_at X Y: the screen pixel is the dialogs' gold
+    load_pixels "$(screen probe)"
+    [[ $(pixel_at "$1" "$2") == "254,192,7" ]]
+}
+dialog_open() {   # dialog_open W H: the gold frame of a dialog of that size stands at its centred place
+    gold_at $((main_x + 300 - $1 / 2)) $((main_y + 220 - $2 / 2))
+}
+message_shown() {   # white text of "PAUSE" or "GAME OVER" over the well
+    [[ $(count_colour "$(shot message)" 270 195 140 30 FFFFFF) -gt 20 ]]
+}
+blocks_in_well() {   # pixels in the well above the messages that are neither black nor grid
+    "$X11_CONVERT" "$(shot well)" -crop 231x168+194+27 +repage -depth 8 txt:- |
+        grep -v -i -c -E '#000000|#353535|^#' || true
+}
+well_empty() { [[ $(blocks_in_well) -eq 0 ]]; }
+well_has_blocks() { [[ $(blocks_in_well) -gt 100 ]]; }
+paused() { message_shown && well_empty; }
+exit_dialog_closed() { ! dialog_open 370 120; }
+well_picture() {
+    "$X11_CONVERT" "$(shot well)" -crop 231x378+194+27 +repage -depth 8 rgb:- | md5sum
+}
+
+# "Start": the question, without the hatch; "OK" starts a game without levels.
+xdotool mousemove $((main_x + 90)) $((main_y + 165)) click 1
+eventually "the start-game dialog is open" dialog_open 300 150
+xdotool mousemove $((main_x - 150 + 300 + 220)) $((main_y - 75 + 220 + 125)) click 1
+eventually "the game runs: blocks in the well" well_has_blocks
+
+xdotool mousemove $((main_x + 300)) $((main_y + 420))   # over the window, on no button
+xdotool key P
+eventually "P pauses: the well shows no blocks and PAUSE" paused
+xdotool key Left   # resumes without moving
+eventually "any key resumes" well_has_blocks
+
+before=$(well_picture)
+xdotool key Left Left Up Right
+check "the piece moves and turns" test "$(well_picture)" != "$before"
+
+xdotool key Escape
+eventually "Escape opens the exit dialog" dialog_open 370 120
+xdotool key Escape
+eventually "Escape in the dialog is Nein" exit_dialog_closed
+check "the game goes on" kill -0 "$GAME_PID"
+
+# Drop piece after piece until the well is full: Down moves, the clock lands.
+for _ in $(seq 60); do
+    xdotool key --repeat 18 --delay 4 Down
+    sleep 0.5
+    if dialog_open 350 154; then break; fi
+done
+check "the end of the game asks for a name" dialog_open 350 154
+xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))   # over the name field
+xdotool type --delay 50 "Jörg"
+xdotool key Return Escape   # neither closes the dialog
+check "Enter and Escape leave the name entry open" dialog_open 350 154
+xdotool mousemove $((main_x + 300 - 175 + 175)) $((main_y + 220 - 77 + 127)) click 1
+eventually "GAME OVER after the name was saved" message_shown
+
+# Rank 1 holds "Jörg" in Windows-1252, 0 points, level 0, 0 rows and the
+# game's fall steps; the ten old entries moved down one rank, the last dropped.
+entered() {
+    python3 - "$work_dir/before.dat" "$program_dir/highscores.dat" <<'PY'
+import struct, sys
+old = open(sys.argv[1], "rb").read()[272:544]
+new = open(sys.argv[2], "rb").read()
+assert len(new) == 544, len(new)
+table = new[272:]
+names = [table[11 * r:11 * r + 11] for r in range(10)]
+assert names[0][:5] == bytes([4]) + "Jörg".encode("cp1252"), names[0]
+assert names[1:] == [old[11 * r:11 * r + 11] for r in range(9)]
+field = lambda t, off: list(struct.unpack("<10i", t[off:off + 40]))
+for off in (112, 152, 192, 232):
+    assert field(table, off)[1:] == field(old, off)[:9], off
+assert field(table, 112)[0] == 0 and field(table, 152)[0] == 0 and field(table, 192)[0] == 0
+assert field(table, 232)[0] > 0
+assert new[:272] == bytes(272)
+PY
+}
+check "highscores.dat holds the new entry and the moved table" entered
+
+xdotool mousemove $((main_x + 90)) $((main_y + 345)) click 3   # "Ende", right button
+eventually "Ende opens the exit dialog" dialog_open 370 120
+xdotool mousemove $((main_x + 300 - 185 + 250)) $((main_y + 220 - 60 + 85)) click 1   # "Ja"
+status=1
+for _ in $(seq 100); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+        wait "$GAME_PID"
+        status=$?
+        break
+    fi
+    sleep 0.05
+done
+GAME_PID=
+check "Ja ends the program with status 0" test "$status" -eq 0
+finish
