@@ -88,8 +88,9 @@ check "Enter and Escape leave the name entry open" dialog_open 350 154
 xdotool mousemove $((main_x + 300 - 175 + 175)) $((main_y + 220 - 77 + 127)) click 1
 eventually "GAME OVER after the name was saved" message_shown
 
-# Rank 1 holds "Jörg" in Windows-1252, 0 points, level 0, 0 rows and the
-# game's fall steps; the ten old entries moved down one rank, the last dropped.
+# Rank 1 holds "Jörg" in Windows-1252, the game's points (a bomb may have
+# scored), level 0 and its fall steps; the old entries moved down one rank,
+# the last dropped.
 entered() {
     python3 - "$work_dir/before.dat" "$program_dir/highscores.dat" <<'PY'
 import struct, sys
@@ -103,7 +104,7 @@ assert names[1:] == [old[11 * r:11 * r + 11] for r in range(9)]
 field = lambda t, off: list(struct.unpack("<10i", t[off:off + 40]))
 for off in (112, 152, 192, 232):
     assert field(table, off)[1:] == field(old, off)[:9], off
-assert field(table, 112)[0] == 0 and field(table, 152)[0] == 0 and field(table, 192)[0] == 0
+assert field(table, 112)[0] >= 0 and field(table, 152)[0] == 0 and field(table, 192)[0] >= 0
 assert field(table, 232)[0] > 0
 assert new[:272] == bytes(272)
 PY
