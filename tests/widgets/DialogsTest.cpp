@@ -327,7 +327,11 @@ TEST_F(DialogTest, TheNameFieldTakesTenStorableCharactersAndStartsEmpty)
                       EXPECT_EQ(field.geometry(), QRect(20, 70, 310, 31));
                       EXPECT_EQ(field.palette().color(QPalette::Base), QColor(128, 128, 128));
                       EXPECT_EQ(field.palette().color(QPalette::Text), QColor(255, 255, 0));
-                      EXPECT_EQ(QFontInfo(field.font()).pixelSize(), 19);
+                      const QFontInfo face(field.font());
+                      EXPECT_EQ(face.pixelSize(), 19);
+                      EXPECT_TRUE(face.family() == QStringLiteral("Impact") ||
+                                  (face.family() == QStringLiteral("Roboto Condensed") && face.bold()))
+                          << face.family().toStdString();
                       TypeText(field, QStringLiteral("Zoë€中x"));
                       EXPECT_EQ(field.text(), QStringLiteral("Zoë€x"));
                       QTest::keyClicks(&field, QStringLiteral("abcdefgh"));
