@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The .tar.gz that CPack makes holds one folder: the program, level.dat and
+# the desktop files under share/, and nothing else.
+# Usage: package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
+packages=("$out"/*.tar.gz)
+[[ ${#packages[@]} -eq 1 && -f "${packages[0]}" ]] || fail "expected one .tar.gz, found: ${packages[*]}"
+
+id=invalid.quaderkaskade.Quaderkaskade
+expected=(quaderkaskade level.dat share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+          share/icons/hicolor/scalable/apps/$id.svg)
+for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+
+listing=$(tar -tzf "${packages[0]}" | grep -v '/$' | sort)
+top=$(basename "${packages[0]}" .tar.gz)
+want=$(printf "$top/%s\n" "${expected[@]}" | sort)
+[[ "$listing" == "$want" ]] || fail "the package holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$want"
+tar -tvzf "${packages[0]}" "$top/quaderkaskade" | grep -q '^-rwx' || fail "the program is not executable"
+echo "ok: ${packages[0]##*/}"
