@@ -174,18 +174,18 @@ void TDialog::paintEvent(QPaintEvent* event)
 
 void TDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    FormMouseMove(event->position().toPoint());
+    FormMouseMove(PixelUnderPointer(*event));
 }
 
 void TDialog::mousePressEvent(QMouseEvent* event)
 {
     // Any button, at once: there is no test of the release.
-    FormMouseDown(event->position().toPoint());
+    FormMouseDown(PixelUnderPointer(*event));
 }
 
 void TDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) FormClick();
+    if (event->button() == Qt::LeftButton && rect().contains(PixelUnderPointer(*event))) FormClick();
 }
 
 void TDialog::keyPressEvent(QKeyEvent* event)

@@ -222,13 +222,13 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
 
 void TfrmMain::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = PixelUnderPointer(*event);
     GuardHandler(this, [&] { FormMouseMove(at.x(), at.y()); });
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = PixelUnderPointer(*event);
     GuardHandler(this, [&] { FormMouseDown(at.x(), at.y()); });
 }
 

@@ -1,12 +1,20 @@
 #include "mainwindow/WindowSurface.h"
 
 #include <QPaintEvent>
+#include <QSinglePointEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 
 #include "mainwindow/Drawing.h"
+
+QPoint PixelUnderPointer(const QSinglePointEvent& event)
+{
+    const QPointF at = event.position();
+    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+}
 
 WindowSurface::WindowSurface(QWidget& window, std::function<void()> compose)
     : Window(window), Compose(std::move(compose))
@@ -42,6 +50,7 @@ void WindowSurface::Show(const QRect& area)
 void WindowSurface::Paint(const QPaintEvent& event)
 {
     if (!ProgramCopy) Compose();
+    // Without smoothing: on a scaled screen each pixel becomes a sharp block.
     QPainter painter(&Window);
     painter.drawImage(event.rect(), Image, event.rect());
 }

@@ -11,8 +11,13 @@
 #include <functional>
 
 class QPaintEvent;
+class QSinglePointEvent;
 class QPainter;
 class QWidget;
+
+// The program's pixel under the pointer. On a scaled screen a pixel is a
+// block of device pixels, and every one of them belongs to that pixel.
+QPoint PixelUnderPointer(const QSinglePointEvent& event);
 
 class WindowSurface {
 public:

@@ -1,15 +1,31 @@
 #include <QApplication>
 
+#include <cmath>
+
 #include "mainwindow/Unit1.h"
+
+namespace {
+
+// The pictures are composed at 600 x 440 whatever the screen. On a scaled
+// screen every window is shown at the whole-number factor nearest the
+// screen's, each of the program's pixels a sharp square block, so a
+// fractional factor never smears a line. Qt rounds the screen's own factor;
+// a factor given by hand is rounded here.
+void UseWholeScaleFactors()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    bool isNumber = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
+    if (isNumber) qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(1.0, std::round(factor))));
+    // A list of factors per screen can hold fractions too; the screens' own go.
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    // The window keeps its 600 x 440 pixels on every screen: no scaling, also
-    // not through the scale-factor variables, which the first one alone leaves on.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-
+    UseWholeScaleFactors();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quaderkaskade"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quaderkaskade"));

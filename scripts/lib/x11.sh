@@ -4,10 +4,11 @@
 X11_CONVERT=/usr/bin/convert   # ImageMagick's own, not any wrapper earlier in PATH
 
 # Starts Xvfb on a free display and exports DISPLAY. Stopped by stop_x11.
+# The screen is 1024 x 768 unless a size like 2560x1600 is given.
 start_xvfb() {
-    local dpyfile
+    local dpyfile size=${1:-1024x768}
     dpyfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dpyfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dpyfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 1000); do
         [[ -s "$dpyfile" ]] && break
