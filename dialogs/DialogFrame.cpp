@@ -82,14 +82,22 @@ void TDialog::FormShow()
 
 void TDialog::ComposeFullPaint()
 {
+    if (PaintsStraightOntoWindow()) {
+        PaintWhole(Surface.Picture());
+        return;
+    }
     // Composed in a back buffer and shown in one copy, so no half-drawn state is seen.
     QImage backBuffer = MakeBackBuffer(width(), height());
-    QPainter painter(&backBuffer);
-    PaintDialogBackground(painter, backBuffer.size(), Context.Pictures.DialogTexture);
-    FormPaint(painter);
-    painter.end();
+    PaintWhole(backBuffer);
     QPainter window(&Surface.Picture());
     CopyImage(window, {0, 0}, backBuffer);
+}
+
+void TDialog::PaintWhole(QImage& image)
+{
+    QPainter painter(&image);
+    PaintDialogBackground(painter, image.size(), Context.Pictures.DialogTexture);
+    FormPaint(painter);
 }
 
 void TDialog::FullPaint()

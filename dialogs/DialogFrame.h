@@ -100,6 +100,9 @@ protected:
     virtual void FormClose() {}
     // Width and height at every showing.
     [[nodiscard]] virtual QSize DialogSize() const = 0;
+    // Whether a full paint draws straight into the window's picture instead
+    // of a back buffer that is copied there afterwards.
+    [[nodiscard]] virtual bool PaintsStraightOntoWindow() const { return false; }
 
     // Composes the whole dialog in a back buffer and puts it on screen at once.
     void FullPaint();
@@ -131,6 +134,7 @@ protected:
 
 private:
     void ComposeFullPaint();
+    void PaintWhole(QImage& image);
     void RestorePointer();
 
     WindowSurface Surface;

@@ -18,11 +18,15 @@
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ExitDlg.h"
+#include "dialogs/Help.h"
+#include "dialogs/InfoDlg.h"
+#include "dialogs/Options.h"
 #include "dialogs/StartGameDlg.h"
 #include "dialogs/OptionsFile.h"
 #include "engine/Tick.h"
 #include "highscores/EndGame.h"
 #include "highscores/HighScoreFile.h"
+#include "highscores/Highscore.h"
 #include "highscores/InputName.h"
 #include "mainwindow/Drawing.h"
 #include "mainwindow/Menu.h"
@@ -184,12 +188,20 @@ void TfrmMain::FormMouseDown(int x, int y)
     case 0:
         StartNewGame(Game, *this);
         break;
+    case 1:
+        OpenDialogFromMenu<TfrmOptions>();
+        break;
+    case 2:
+        OpenDialogFromMenu<TfrmHelp>();
+        break;
+    case 3:
+        OpenDialogFromMenu<TfrmHighScore>();
+        break;
+    case 4:
+        OpenDialogFromMenu<TfrmInfo>();
+        break;
     case 5:
         OpenDialogFromMenu<TfrmExit>();
-        break;
-    default:
-        // "Optionen", "Hilfe", "Highscores" and "Info" open their dialogs
-        // once those exist.
         break;
     }
 }
