@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# "Optionen", "Hilfe", "Highscores" and "Info" each open their dialog over the
+# hatched main window, and each dialog closes every way the player has; OK in
+# the options saves Options.ini and the window shows the chosen block style.
+source "$(dirname "$0")/common.sh"
+
+start_xvfb
+start_game "$game" "$work_dir"
+main_window=$(wait_for_window Quaderkaskade)
+
+# The main window stands at (212, 164) on the screen, without a frame under
+# Xvfb; every dialog is centred on it.
+main_x=212
+main_y=164
+gold=254,192,7
+
+screen() {   # screen NAME: grabs the whole screen and prints the path
+    local png="$shots_dir/$1.png"
+    sleep 0.3
+    import -window root "$png"
+    echo "$png"
+}
+black_rows() {   # black_rows PNG PARITY: rows of that parity that are black in the main window's stone at x 0..9
+    "$X11_CONVERT" "$1" -crop "10x440+$main_x+$main_y" +repage -depth 8 txt:- |
+        awk -F'[,:]' -v parity="$2" '/^[0-9]/ { if ($0 ~ /#000000/) black[$2]++ }
+            END { n = 0; for (y = parity; y < 440; y += 2) if (black[y] == 10) n++; print n }'
+}
+# open_over_hatch NAME W H: a fresh screen shows the gold frame of a W x H
+# dialog centred on the main window, and the main window hatched.
+open_over_hatch() {
+    local png left top
+    png=$(screen "$1-open")
+    left=$((main_x + 300 - $2 / 2))
+    top=$((main_y + 220 - $3 / 2))
+    load_pixels "$png"
+    [[ $(pixel_at "$left" $((top + $3 / 2))) == "$gold" &&
+       $(pixel_at $((left + $2 - 1)) $((top + $3 / 2))) == "$gold" &&
+       $(pixel_at $((left + $2 / 2)) "$top") == "$gold" &&
+       $(pixel_at $((left + $2 / 2)) $((top + $3 - 1))) == "$gold" &&
+       $(black_rows "$png" 0) -eq 220 && $(black_rows "$png" 1) -eq 0 ]]
+}
+closed() {   # the main window is plain again
+    [[ $(black_rows "$(screen closed)" 0) -eq 0 ]]
+}
+press_menu() {   # press_menu Y: a press on the menu button whose middle is at y
+    xdotool mousemove --window "$main_window" 90 "$1" click 1
+}
+click_at() {   # click_at X Y: a left click at a point of the screen
+    xdotool mousemove "$1" "$2" click 1
+}
+# Counts the pixels of the grey tile's commonest colour in the well and the preview.
+grey_tile_pixels() {
+    local png
+    png=$(shot style)
+    echo $(($(count_colour "$png" 194 27 231 378 666668) + $(count_colour "$png" 475 18 96 96 666668)))
+}
+
+# Counts the pixels in the well and the preview that are neither black nor grid grey: the blocks.
+block_pixels() {
+    local png
+    png=$(shot blocks)
+    "$X11_CONVERT" "$png" -crop 231x378+194+27 +repage -depth 8 txt:- | grep -c -v -i -e '#000000' -e '#353535' || true
+}
+
+# The pages without buttons: Escape, or a left click anywhere on them.
+for page in "Hilfe 237 540 380" "Highscores 273 535 265" "Info 309 460 250"; do
+    read -r name y w h <<<"$page"
+    for way in Escape click; do
+        press_menu "$y"
+        eventually "\"$name\" opens its dialog over the hatched window (to close by $way)" \
+            open_over_hatch "$name-$way" "$w" "$h"
+        if [[ $way == Escape ]]; then
+            xdotool key Escape
+        else
+            click_at $((main_x + 300)) $((main_y + 220))
+        fi
+        eventually "\"$name\" closes by $way and the window is plain again" closed
+    done
+done
+
+# The options: Escape and "Abbruch" cancel, and save nothing.
+options_left=$((main_x + 300 - 150))
+options_top=$((main_y + 220 - 95))
+for way in Escape Abbruch; do
+    press_menu 201
+    eventually "\"Optionen\" opens its dialog over the hatched window (to close by $way)" \
+        open_over_hatch "Optionen-$way" 300 190
+    if [[ $way == Escape ]]; then
+        xdotool key Escape
+    else
+        click_at $((options_left + 80)) $((options_top + 165))
+    fi
+    eventually "\"Optionen\" closes by $way and the window is plain again" closed
+done
+check "a cancelled options dialog writes no Options.ini" test ! -e "$program_dir/Options.ini"
+
+# A game runs, so that the well shows blocks in the style in force.
+press_menu 165
+sleep 0.5
+click_at $((main_x + 300 - 150 + 220)) $((main_y + 220 - 75 + 125))   # "OK" of the start-game question
+sleep 1
+check "the game shows its falling piece" test "$(block_pixels)" -gt 100
+check "the blocks are in the flat style, no grey tile" test "$(grey_tile_pixels)" -eq 0
+
+press_menu 201
+eventually "\"Optionen\" opens its dialog over the running game" open_over_hatch Optionen-OK 300 190
+click_at $((options_left + 245)) $((options_top + 112))   # the grey style's tile
+click_at $((options_left + 220)) $((options_top + 165))   # "OK"
+eventually "\"Optionen\" closes by OK and the window is plain again" closed
+check "OK wrote both options to Options.ini" \
+    cmp -s "$program_dir/Options.ini" <(printf '[Game]\r\nGrid=1\r\nBlockType=3\r\n')
+check "the window shows the blocks in the grey style" test "$(grey_tile_pixels)" -ge 34
+check "the game is still running" kill -0 "$GAME_PID"
+finish
