@@ -58,9 +58,8 @@ TEST_F(PageTest, TheHelpTitleIsCentredWithItsGoldCopyTwoLeftAndOneUp)
         EXPECT_EQ(TextDiff(shown, {1, 100, 538, 16}, QStringLiteral("1 Zeile: 100 Punkte"), body, {49, 103},
                            Colours::Gold),
                   std::nullopt);
-        EXPECT_EQ(TextDiff(shown, {1, 199, 538, 16}, QStringLiteral("Die Pfeil-Taste UNTEN läßt den Stein schneller fallen."),
-                           body, {19, 199}, Colours::Gold),
-                  std::nullopt);
+        const QString line10 = QStringLiteral("Die Pfeil-Taste UNTEN läßt den Stein schneller fallen.");
+        EXPECT_EQ(TextDiff(shown, {1, 199, 538, 16}, line10, body, {19, 199}, Colours::Gold), std::nullopt);
         QTest::keyClick(&page, Qt::Key_Escape);
     });
 }
