@@ -6,7 +6,6 @@
 #include "dialogs/DialogFrame.h"
 
 class HighScoreIoError;
-struct HighScoreTable;
 
 class TfrmHighScore : public TDialog {
     Q_OBJECT
