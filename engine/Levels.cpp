@@ -111,7 +111,7 @@ std::optional<std::string> CollectLayoutText(const std::filesystem::path& levelF
         return std::nullopt;
     }
     LayoutCollector collector(layoutNumber);
-    std::array<char, ReadBlockSize> block{};
+    std::array<char, ReadBlockSize> block;  // filled by each read before use
     while (!collector.IsComplete() && file.read(block.data(), block.size()).gcount() > 0) {
         collector.Take({block.data(), static_cast<std::size_t>(file.gcount())});
     }
