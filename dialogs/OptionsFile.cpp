@@ -268,14 +268,32 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
     return error ? path : target;
 }
 
-bool FolderTakesNoNewFile(int systemError) {
-    return systemError == EACCES || systemError == EPERM || systemError == EROFS;
+// The folder takes no new file, or the disk or a size limit leaves no room
+// for a second copy of the file beside the first.
+bool NoRoomForANewFile(int systemError) {
+    return systemError == EACCES || systemError == EPERM || systemError == EROFS || systemError == ENOSPC ||
+           systemError == EDQUOT || systemError == EFBIG;
 }
 
-// The new text goes into a new file beside the old one, which then replaces
-// it in one step: whatever fails on the way, the old file stays as it was.
-// The old file is opened for writing all the same, because whether it may be
-// changed is its own say, even where the folder would let a new file replace it.
+// Writes the text into a new file beside the target and moves it into the
+// target's place in one step; whatever fails on the way, the target stays as
+// it was and the new file is removed again.
+int ReplaceWithNewFile(const std::filesystem::path& target, std::string_view text, const struct stat* old) {
+    std::filesystem::path fresh = target;
+    fresh += ".tmp";
+    ::unlink(fresh.c_str());  // left behind by a program that was stopped while saving
+    FileDescriptor file(fresh, O_WRONLY | O_CREAT | O_EXCL);
+    if (!file.IsOpen()) return file.Error();
+    int error = WriteNewFile(file, text, old);
+    if (error == 0 && ::rename(fresh.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(fresh.c_str());
+    return error;
+}
+
+// A write leaves either the old file or the new one, never a mixture. The
+// old file is opened for writing all the same, because whether it may be
+// changed is its own say, even where the folder would let a new file replace
+// it. Where no new file fits, the file is rewritten where it stands.
 int SaveText(const std::filesystem::path& path, std::string_view text, std::string_view oldText) {
     const std::filesystem::path target = ResolvedPath(path);
     FileDescriptor existing(target, O_WRONLY | O_NONBLOCK);
@@ -284,17 +302,8 @@ int SaveText(const std::filesystem::path& path, std::string_view text, std::stri
     if (existing.IsOpen() && ::fstat(existing.Get(), &old) != 0) return errno;
     if (existing.IsOpen() && !S_ISREG(old.st_mode)) return WriteToDevice(existing, text);
 
-    std::filesystem::path fresh = target;
-    fresh += ".tmp";
-    ::unlink(fresh.c_str());  // left behind by a program that was stopped while saving
-    FileDescriptor file(fresh, O_WRONLY | O_CREAT | O_EXCL);
-    if (!file.IsOpen()) {
-        return existing.IsOpen() && FolderTakesNoNewFile(file.Error()) ? OverwriteInPlace(existing, text, oldText)
-                                                                       : file.Error();
-    }
-    int error = WriteNewFile(file, text, existing.IsOpen() ? &old : nullptr);
-    if (error == 0 && ::rename(fresh.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(fresh.c_str());
+    const int error = ReplaceWithNewFile(target, text, existing.IsOpen() ? &old : nullptr);
+    if (error != 0 && existing.IsOpen() && NoRoomForANewFile(error)) return OverwriteInPlace(existing, text, oldText);
     return error;
 }
 
