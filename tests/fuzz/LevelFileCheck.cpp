@@ -93,8 +93,11 @@ std::optional<std::string> CheckLevelFile(Bytes file) {
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     for (std::int32_t layout = 1; layout <= LayoutCount; ++layout) {
         const std::optional<Playfield> expected = ExpectedLayout(text, layout);
-        // The level itself, and the next time round reached as "the next level".
+        // The level itself, and for a layout that loads (and for the first,
+        // so that refusals are checked too) the next time round, reached as
+        // "the next level".
         if (Problem problem = CheckOneLoad(folder, 0, layout, expected)) return problem;
+        if (!expected && layout != 1) continue;
         if (Problem problem = CheckOneLoad(folder, layout + LayoutCount - 1, 0, expected)) return problem;
     }
     return std::nullopt;
