@@ -22,6 +22,7 @@
 #include "mainwindow/Drawing.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/Playfield.h"
+#include "mainwindow/ProgramFolder.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TfrmMain::TfrmMain(std::filesystem::path programDir)
 
 std::filesystem::path TfrmMain::ApplicationDir()
 {
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    return ExecutableFolder();
 }
 
 void TfrmMain::SetUpWindow()
