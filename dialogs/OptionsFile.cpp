@@ -234,14 +234,21 @@ int WriteToDevice(FileDescriptor& file, std::string_view text) {
     return error != 0 ? error : file.Close();
 }
 
-// Rewrites the file where it stands, for when no new file can be made beside
-// it. The space for the new text is claimed first, so that a full disk or a
-// size limit stops the write before any byte has changed; should a write fail
-// all the same, the old text is put back.
-int OverwriteInPlace(FileDescriptor& file, std::string_view text, std::string_view oldText) {
-    if (const int error = ::posix_fallocate(file.Get(), 0, static_cast<off_t>(text.size())); error != 0) {
-        return error;
+// Claims the disk space for the first size bytes of the file without changing
+// its bytes or its length. A file system that cannot do so leaves it to the write.
+int ClaimSpace(const FileDescriptor& file, std::size_t size) {
+    if (::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 || errno == EOPNOTSUPP) {
+        return 0;
     }
+    return errno;
+}
+
+// Rewrites the file where it stands, for when no new file can be made beside
+// it. The space for the new text is claimed first, so that a full disk stops
+// the write before any byte has changed; should a write fail all the same (a
+// size limit, say), the old text is put back.
+int OverwriteInPlace(FileDescriptor& file, std::string_view text, std::string_view oldText) {
+    if (const int error = ClaimSpace(file, text.size()); error != 0) return error;
     int error = WriteAllAt(file, BytesOf(text), 0);
     if (error == 0) error = TruncateTo(file, text.size());
     if (error != 0) {
