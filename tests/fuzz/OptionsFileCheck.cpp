@@ -83,7 +83,7 @@ Problem CheckKeptLines(std::string_view before, std::string_view after, std::str
             ++o;
         } else if (!MayBeWritten(line, grid, blockType)) {
             return "a line the write did not make: " + std::string(line);
-        } else if (o < oldLines.size() && Replaces(oldLines[o], line) && line.find('=') != std::string_view::npos) {
+        } else if (o < oldLines.size() && Replaces(oldLines[o], line)) {
             ++o;
             ++replaced;
         } else {
