@@ -189,6 +189,11 @@ std::string IniText::Text() const {
     return text;
 }
 
+// The game's own file is a few lines long. A bigger one is not read at all,
+// so that whatever has been put there can neither fill the memory nor hold
+// the game up; it counts as unreadable.
+constexpr std::size_t MaxOptionsFileSize = std::size_t{1} << 20;
+
 struct LoadedText {
     std::string Text;
     int Error = 0;  // the system error; a missing file is no error, just empty
@@ -210,21 +215,103 @@ LoadedText LoadText(const std::filesystem::path& path) {
         const std::ptrdiff_t got = ReadAt(file, chunk, offset);
         if (got < 0) return {{}, static_cast<int>(-got)};
         loaded.Text.append(reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got));
+        if (loaded.Text.size() > MaxOptionsFileSize) return {{}, EFBIG};
         if (got < static_cast<std::ptrdiff_t>(chunk.size())) return loaded;
     }
 }
 
-// Overwrites the file from its start and only then cuts it to the new length:
-// when only a value changes, the file keeps its length and needs no new space
-// on the disk, so even a full disk cannot leave it half written.
-int SaveText(const std::filesystem::path& path, std::string_view text) {
-    FileDescriptor file(path, O_WRONLY | O_CREAT | O_NONBLOCK);
-    if (!file.IsOpen()) return file.Error();
-    if (const int error = WriteAllAt(file, std::as_bytes(std::span(text)), 0); error != 0) return error;
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) return errno;
-    if (S_ISREG(info.st_mode) && ::ftruncate(file.Get(), static_cast<off_t>(text.size())) != 0) return errno;
+std::span<const std::byte> BytesOf(std::string_view text) {
+    return std::as_bytes(std::span(text));
+}
+
+int TruncateTo(const FileDescriptor& file, std::size_t size) {
+    return ::ftruncate(file.Get(), static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+// A device in the file's place is simply written to.
+int WriteToDevice(FileDescriptor& file, std::string_view text) {
+    const int error = WriteAllAt(file, BytesOf(text), 0);
+    return error != 0 ? error : file.Close();
+}
+
+// Claims the disk space for the first size bytes of the file without changing
+// its bytes or its length. A file system that cannot do so leaves it to the write.
+int ClaimSpace(const FileDescriptor& file, std::size_t size) {
+    if (::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 || errno == EOPNOTSUPP) {
+        return 0;
+    }
+    return errno;
+}
+
+// Rewrites the file where it stands, for when no new file can be made beside
+// it. The space for the new text is claimed first, so that a full disk stops
+// the write before any byte has changed; should a write fail all the same (a
+// size limit, say), the old text is put back.
+int OverwriteInPlace(FileDescriptor& file, std::string_view text, std::string_view oldText) {
+    if (const int error = ClaimSpace(file, text.size()); error != 0) return error;
+    int error = WriteAllAt(file, BytesOf(text), 0);
+    if (error == 0) error = TruncateTo(file, text.size());
+    if (error != 0) {
+        static_cast<void>(WriteAllAt(file, BytesOf(oldText), 0));
+        static_cast<void>(TruncateTo(file, oldText.size()));
+        return error;
+    }
     return file.Close();
+}
+
+// Writes the whole text into the new file, with the old file's permissions
+// when there is one, and has it on the disk before it takes the old one's place.
+int WriteNewFile(FileDescriptor& file, std::string_view text, const struct stat* old) {
+    if (const int error = WriteAllAt(file, BytesOf(text), 0); error != 0) return error;
+    if (old != nullptr && ::fchmod(file.Get(), old->st_mode & 07777) != 0) return errno;
+    if (::fsync(file.Get()) != 0) return errno;
+    return file.Close();
+}
+
+// A link is followed, so that the file it points to is replaced and the link stays.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target;
+}
+
+// The folder takes no new file, or the disk or a size limit leaves no room
+// for a second copy of the file beside the first.
+bool NoRoomForANewFile(int systemError) {
+    return systemError == EACCES || systemError == EPERM || systemError == EROFS || systemError == ENOSPC ||
+           systemError == EDQUOT || systemError == EFBIG;
+}
+
+// Writes the text into a new file beside the target and moves it into the
+// target's place in one step; whatever fails on the way, the target stays as
+// it was and the new file is removed again.
+int ReplaceWithNewFile(const std::filesystem::path& target, std::string_view text, const struct stat* old) {
+    std::filesystem::path fresh = target;
+    fresh += ".tmp";
+    ::unlink(fresh.c_str());  // left behind by a program that was stopped while saving
+    FileDescriptor file(fresh, O_WRONLY | O_CREAT | O_EXCL);
+    if (!file.IsOpen()) return file.Error();
+    int error = WriteNewFile(file, text, old);
+    if (error == 0 && ::rename(fresh.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(fresh.c_str());
+    return error;
+}
+
+// A write leaves either the old file or the new one, never a mixture. The
+// old file is opened for writing all the same, because whether it may be
+// changed is its own say, even where the folder would let a new file replace
+// it. Where no new file fits, the file is rewritten where it stands.
+int SaveText(const std::filesystem::path& path, std::string_view text, std::string_view oldText) {
+    const std::filesystem::path target = ResolvedPath(path);
+    FileDescriptor existing(target, O_WRONLY | O_NONBLOCK);
+    if (!existing.IsOpen() && existing.Error() != ENOENT) return existing.Error();
+    struct stat old {};
+    if (existing.IsOpen() && ::fstat(existing.Get(), &old) != 0) return errno;
+    if (existing.IsOpen() && !S_ISREG(old.st_mode)) return WriteToDevice(existing, text);
+
+    const int error = ReplaceWithNewFile(target, text, existing.IsOpen() ? &old : nullptr);
+    if (error != 0 && existing.IsOpen() && NoRoomForANewFile(error)) return OverwriteInPlace(existing, text, oldText);
+    return error;
 }
 
 std::string SaveFailure(int systemError) {
@@ -253,6 +340,6 @@ std::optional<std::string> WriteOptions(const GameState& state, const std::files
     IniText ini(loaded.Text);
     ini.WriteString(OptionsSection, GridKey, state.ShowGrid ? "1" : "0");
     ini.WriteString(OptionsSection, BlockTypeKey, std::to_string(state.BlockStyle));
-    if (const int error = SaveText(path, ini.Text()); error != 0) return SaveFailure(error);
+    if (const int error = SaveText(path, ini.Text(), loaded.Text); error != 0) return SaveFailure(error);
     return std::nullopt;
 }

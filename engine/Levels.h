@@ -23,7 +23,8 @@ constexpr std::int32_t LayoutNumber(std::int32_t level) {
 
 // The board given by one layout of a level file; nothing when the file cannot
 // be opened or read, or when the layout is shorter than 198 cells or holds a
-// character that is not a cell code. Characters after the 198th are ignored.
+// character that is not a cell code. Characters after the 198th are ignored,
+// and reading stops once they are reached.
 std::optional<Playfield> ReadLayout(const std::filesystem::path& levelFile, std::int32_t layoutNumber);
 
 // Loads level n, or the level after the current one when n is 0, from

@@ -1,6 +1,7 @@
 #include "highscores/HighScoreFile.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -34,6 +35,15 @@ void CloseChecked(FileDescriptor& file) {
     if (const int error = file.Close(); error != 0) FailWithSystemError(error);
 }
 
+// A result is saved when the game ends, and a power cut right after
+// "GAME OVER" must not take it away again: the table goes to the disk before
+// the file is closed. A device in the file's place that cannot be flushed
+// (EINVAL, EROFS) has nothing to lose.
+void SyncAndClose(FileDescriptor& file) {
+    if (::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) FailWithSystemError(errno);
+    CloseChecked(file);
+}
+
 // Writes the whole new file in one go: record 0 zero, record 1 the table.
 void WriteNewFile(FileDescriptor& file, const std::filesystem::path& path, const HighScoreTable& table) {
     FileImage image{};
@@ -46,7 +56,7 @@ void WriteNewFile(FileDescriptor& file, const std::filesystem::path& path, const
         std::filesystem::remove(path, ignored);
         FailWithSystemError(error);
     }
-    CloseChecked(file);
+    SyncAndClose(file);
 }
 
 // Makes the file holding table when none exists; true when it did. An
@@ -108,7 +118,7 @@ void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTab
 
     const int error = WriteAllAt(*file, std::as_bytes(std::span(&table, 1)), HighScoreTableOffset);
     if (error != 0) FailWithSystemError(error);
-    CloseChecked(*file);
+    SyncAndClose(*file);
 }
 
 void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table) {

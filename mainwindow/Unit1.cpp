@@ -31,6 +31,7 @@
 #include "mainwindow/Drawing.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/Playfield.h"
+#include "mainwindow/ProgramFolder.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ DialogContext TfrmMain::ForDialogs()
 
 std::filesystem::path TfrmMain::ApplicationDir()
 {
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    return ExecutableFolder();
 }
 
 void TfrmMain::SetUpWindow()

@@ -1,7 +1,11 @@
+#include <sys/resource.h>
+
 #include <array>
+#include <cstdint>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,13 +188,54 @@ TEST_F(LevelFile, AMissingFileChangesOnlyTheLevelNumber) {
     EXPECT_EQ(state.Level, 4) << "the next level after 3, even though it failed";
 }
 
-TEST_F(LevelFile, AReadErrorAfterOpeningIsRefused) {
-    std::filesystem::create_directory(folder.Path / "level.dat");  // opens, but cannot be read
+// Each of these opens, and then the first read fails: a folder with EISDIR,
+// the memory of the test process itself at address 0 with EIO.
+class ReadError : public LevelFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReadError, AfterOpeningIsRefused) {
+    if (std::string_view(GetParam()) == "folder") {
+        std::filesystem::create_directory(folder.Path / "level.dat");
+    } else {
+        std::filesystem::create_symlink("/proc/self/mem", folder.Path / "level.dat");
+    }
     before = state;
 
     EXPECT_FALSE(LoadLevel(state, host, 1));
 
     ExpectNothingLoaded();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadError, ::testing::Values("folder", "memory"));
+
+// A quarter of a gigabyte, sparse so that it costs no disk space: as many zero bytes
+// as the file holds, without a single line break.
+constexpr std::uintmax_t HugeFileSize = std::uintmax_t{256} << 20;
+
+long PeakResidentKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(LevelFile, AHugeFileIsReadOnlyUpToTheLayout) {
+    folder.Write("level.dat", LevelFileLines(1, {"1.........1"}));
+    std::filesystem::resize_file(folder.Path / "level.dat", HugeFileSize);
+
+    ASSERT_TRUE(LoadLevel(state, host, 1));
+
+    EXPECT_EQ(state.Board, BoardFromRows({"1.........1"}));
+}
+
+TEST_F(LevelFile, AHugeFileWithoutLineBreaksIsRefusedInBoundedMemory) {
+    folder.Write("level.dat", "1#");
+    std::filesystem::resize_file(folder.Path / "level.dat", HugeFileSize);
+    const long peakBefore = PeakResidentKiB();
+    before = state;
+
+    EXPECT_FALSE(LoadLevel(state, host, 2));
+
+    ExpectNothingLoaded();
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 16 * 1024) << "KiB more at the peak";
 }
 
 TEST_F(LevelFile, ShowsTheBannerForOneSecond) {
