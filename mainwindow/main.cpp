@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quaderkaskade"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quaderkaskade"));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.quaderkaskade.Quaderkaskade"));
     TfrmMain frmMain;
     frmMain.show();
     return QApplication::exec();
