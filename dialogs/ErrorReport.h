@@ -18,8 +18,10 @@ class QWidget;
 void ShowErrorReport(QWidget* parent, const QString& text);
 
 // Runs one event handler. An error of highscores.dat ends the handler, is
-// shown here, and then the program goes on. This is the one place that
-// catches it; nothing is logged.
+// shown here, and then the program goes on; nothing is logged. Every handler
+// that can reach the file runs through it, except the paint of the
+// high-score list, which must not open a modal report inside a paint and
+// reports its failed read once it has painted.
 template <class Handler>
 void GuardHandler(QWidget* parent, Handler&& handler) {
     try {
