@@ -71,7 +71,7 @@ for run in $(seq 4); do
     play_first_landing
     end_game_by_start
     eventually "the name entry asks for a name" dialog_open 350 154
-    delay=$(printf "0.%03d" $((RANDOM % 31)))
+    delay=$(printf "0.%03d" $((RANDOM % 12)))
     enter_name "Kim"
     sleep "$delay"
     kill -KILL "$GAME_PID"
