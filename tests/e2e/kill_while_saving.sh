@@ -6,8 +6,9 @@
 # moment of a game almost never falls into the save. So the hundred kills go
 # to highscore_saver, which saves two tables in turn with the game's own
 # WriteHighScores and does nothing else: every kill falls into a save or
-# between two. A few kills of the real program, at random moments right
-# after the name entry's OK, show the same for the whole path of a game end.
+# between two. A few kills of the real program, at random moments around
+# the press of the name entry's OK, show the same for the whole path of a
+# game end.
 source "$(dirname "$0")/faults_common.sh"
 
 saver="$(dirname "$exe")/highscore_saver"
@@ -71,12 +72,18 @@ for run in $(seq 4); do
     play_first_landing
     end_game_by_start
     eventually "the name entry asks for a name" dialog_open 350 154
-    delay=$(printf "0.%03d" $((RANDOM % 12)))
-    enter_name "Kim"
-    sleep "$delay"
-    kill -KILL "$GAME_PID"
+    xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85)) type --delay 30 "Kim"
+    xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 127))
+    # The press of OK closes the entry and saves within a millisecond or
+    # two, so the kill is sent on its way just before the press, to land a
+    # little before, during or after the save.
+    delay=$(printf "0.%03d" $((RANDOM % 8)))
+    (sleep "$delay"; kill -KILL "$GAME_PID") &
+    killer=$!
+    xdotool mousedown 1
+    wait "$killer" || true
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=
-    check "run $run, killed ${delay} s after OK: the file holds a whole table" old_or_new
+    check "run $run, kill due ${delay} s after the press of OK began: the file holds a whole table" old_or_new
 done
 finish
