@@ -38,7 +38,8 @@ TEST_P(Corpus, EveryKeptInputKeepsTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, Corpus,
                          testing::Values(Target{"level_file", CheckLevelFile}, Target{"options_file", CheckOptionsFile},
-                                         Target{"high_score_file", CheckHighScoreFile}),
+                                         Target{"high_score_file", CheckHighScoreFile},
+                                         Target{"high_score_list", CheckHighScoreList}),
                          [](const auto& info) { return std::string(info.param.Folder); });
 
 }  // namespace

@@ -15,3 +15,4 @@ using Bytes = std::span<const std::uint8_t>;
 [[nodiscard]] std::optional<std::string> CheckLevelFile(Bytes file);
 [[nodiscard]] std::optional<std::string> CheckOptionsFile(Bytes file);
 [[nodiscard]] std::optional<std::string> CheckHighScoreFile(Bytes file);
+[[nodiscard]] std::optional<std::string> CheckHighScoreList(Bytes file);

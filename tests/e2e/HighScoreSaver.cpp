@@ -1,0 +1,57 @@
+// Saves two different tables into highscores.dat of the folder given, one
+// after the other, with the game's own WriteHighScores, until it is killed
+// or a save fails.
+// kill_while_saving.sh kills it at random moments and reads what is left.
+// Table A has 1111 points at rank 1, table B 2222; both are printed at start
+// as the bytes of record 1 in hexadecimal, A first, one line each.
+
+#include <cstdio>
+#include <filesystem>
+
+#include "highscores/HighScoreFile.h"
+#include "highscores/HighScoreNames.h"
+
+namespace {
+
+HighScoreTable Table(const char* name, std::int32_t points) {
+    HighScoreTable table{};
+    for (int rank = 1; rank <= HighScoreRanks; ++rank) {
+        SetHighScoreName(table, rank, name);
+        const auto index = static_cast<std::size_t>(rank - 1);
+        table.Scores[index] = points - rank;
+        table.Levels[index] = rank;
+        table.LineCounts[index] = points / 10 + rank;
+        table.TickCounts[index] = points * 3 + rank;
+    }
+    return table;
+}
+
+void PrintHex(const HighScoreTable& table) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&table);
+    for (std::size_t i = 0; i < sizeof table; ++i) std::printf("%02x", bytes[i]);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const HighScoreTable a = Table("Anna", 1111);
+    const HighScoreTable b = Table("Bernd Ölz", 2222);
+    PrintHex(a);
+    PrintHex(b);
+    std::fflush(stdout);
+    try {
+        for (;;) {
+            WriteHighScores(folder, a);
+            WriteHighScores(folder, b);
+        }
+    } catch (const HighScoreIoError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

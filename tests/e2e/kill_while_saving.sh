@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# SIGKILL while the high-score table is being saved: afterwards highscores.dat
+# always reads, and holds either the table from before or the new one.
+#
+# A hundred whole games would take most of an hour, and a kill at a random
+# moment of a game almost never falls into the save. So the hundred kills go
+# to highscore_saver, which saves two tables in turn with the game's own
+# WriteHighScores and does nothing else: every kill falls into a save or
+# between two. A few kills of the real program, at random moments around
+# the press of the name entry's OK, show the same for the whole path of a
+# game end.
+source "$(dirname "$0")/faults_common.sh"
+
+saver="$(dirname "$exe")/highscore_saver"
+hs="$program_dir/highscores.dat"
+
+# The two files the saver can leave: record 0 zero, record 1 one of its tables.
+tables=$("$saver" /nonexistent/folder 2>/dev/null | head -n 2 || true)
+[[ $(wc -l <<<"$tables") -eq 2 ]] || { echo "highscore_saver printed no tables"; exit 1; }
+i=0
+while read -r hex; do
+    i=$((i + 1))
+    python3 -c 'import sys; sys.stdout.buffer.write(bytes(272) + bytes.fromhex(sys.argv[1]))' "$hex" \
+        >"$shots_dir/table$i.dat"
+done <<<"$tables"
+holds_a_whole_table() {
+    cmp -s "$hs" "$shots_dir/table1.dat" || cmp -s "$hs" "$shots_dir/table2.dat"
+}
+
+echo "--- 100 kills of highscore_saver"
+cp "$shots_dir/table1.dat" "$hs"
+torn=0
+for kill in $(seq 100); do
+    "$saver" "$program_dir" >/dev/null &
+    saver_pid=$!
+    sleep "$(printf "0.%03d" $((RANDOM % 30 + 1)))"
+    kill -KILL "$saver_pid"
+    wait "$saver_pid" 2>/dev/null || true
+    if ! holds_a_whole_table; then
+        torn=$((torn + 1))
+        echo "kill $kill left a file that is neither table:"
+        od -A d -t x1 "$hs" | head -n 5
+        cp "$shots_dir/table1.dat" "$hs"
+    fi
+done
+check "after each of 100 kills the file holds one whole table" test "$torn" -eq 0
+
+echo "--- kills of the real program right after the name entry's OK"
+write_levels 4 </dev/null
+table "$shots_dir/old.dat"
+# Either the old table, or "Kim" at rank 1 over the old ranks 1 to 9.
+old_or_new() {
+    python3 - "$shots_dir/old.dat" "$hs" <<'PY'
+import sys
+old, new = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+assert len(new) == 544 and new[:272] == bytes(272), len(new)
+if new == old:
+    print("the old table")
+    sys.exit(0)
+o, n = old[272:], new[272:]
+assert n[:4] == bytes([3]) + b"Kim" and n[11:110] == o[:99], n[:22]
+for off in (112, 152, 192, 232):
+    assert n[off + 4:off + 40] == o[off:off + 36], off
+print("the new table")
+PY
+}
+start_xvfb
+for run in $(seq 4); do
+    cp "$shots_dir/old.dat" "$hs"
+    start_game "$game" "$work_dir"
+    main_window=$(wait_for_window Quaderkaskade)
+    play_first_landing
+    end_game_by_start
+    eventually "the name entry asks for a name" dialog_open 350 154
+    xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85)) type --delay 30 "Kim"
+    xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 127))
+    # The press of OK closes the entry and saves within a millisecond or
+    # two, so the kill is sent on its way just before the press, to land a
+    # little before, during or after the save.
+    delay=$(printf "0.%03d" $((RANDOM % 8)))
+    (sleep "$delay"; kill -KILL "$GAME_PID") &
+    killer=$!
+    xdotool mousedown 1
+    wait "$killer" || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+    check "run $run, kill due ${delay} s after the press of OK began: the file holds a whole table" old_or_new
+done
+finish
