@@ -142,3 +142,22 @@ private:
     HoverDrawing Hovering;
     bool PointerOverridden = false;
 };
+
+// A page without buttons over the game (help, info, the high-score list):
+// Escape or a left click anywhere closes it, and it sets no pointer shape.
+class TPageDialog : public TDialog {
+    Q_OBJECT
+
+protected:
+    explicit TPageDialog(const DialogContext& context)
+        : TDialog(context, PointerScope::OwnWindow, HoverDrawing::OnChange)
+    {
+    }
+
+    void FormKeyPress(char16_t key) override
+    {
+        if (key == EscapeChar) accept();
+    }
+    void FormClick() override { accept(); }
+    void FormClose() override { EndDialogOverGame(); }
+};

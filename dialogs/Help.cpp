@@ -44,7 +44,7 @@ constexpr QPoint DynamitePictureAt{50, 336};
 }  // namespace
 
 TfrmHelp::TfrmHelp(const DialogContext& context)
-    : TDialog(context, PointerScope::OwnWindow, HoverDrawing::OnChange)
+    : TPageDialog(context)
 {
 }
 
@@ -77,19 +77,4 @@ void TfrmHelp::DrawBonusPictures(QPainter& painter) const
     DrawMasked(page, DynamitePictureAt, pictures.Tiles.At(style, DynamiteTileColumn), pictures.DynamiteMask, scratch,
                {0, 0});
     CopyImage(painter, DynamitePictureAt, scratch);
-}
-
-void TfrmHelp::FormKeyPress(char16_t key)
-{
-    if (key == EscapeChar) accept();
-}
-
-void TfrmHelp::FormClick()
-{
-    accept();
-}
-
-void TfrmHelp::FormClose()
-{
-    EndDialogOverGame();
 }

@@ -5,7 +5,7 @@
 
 #include "dialogs/DialogFrame.h"
 
-class TfrmHelp : public TDialog {
+class TfrmHelp : public TPageDialog {
     Q_OBJECT
 
 public:
@@ -13,9 +13,6 @@ public:
 
 protected:
     void FormPaint(QPainter& painter) override;
-    void FormKeyPress(char16_t key) override;
-    void FormClick() override;
-    void FormClose() override;
     [[nodiscard]] QSize DialogSize() const override { return {540, 380}; }
 
 private:

@@ -39,7 +39,7 @@ void DrawLineText(QPainter& painter, const InfoLine& line, const QColor& colour,
 }  // namespace
 
 TfrmInfo::TfrmInfo(const DialogContext& context)
-    : TDialog(context, PointerScope::OwnWindow, HoverDrawing::OnChange)
+    : TPageDialog(context)
 {
 }
 
@@ -57,19 +57,4 @@ void TfrmInfo::FormPaint(QPainter& painter)
     }
     for (const InfoLine& line : Contact) DrawLineText(painter, line, Colours::Black, 0);
     for (const InfoLine& line : Contact) DrawLineText(painter, line, Colours::Gold, 1);
-}
-
-void TfrmInfo::FormKeyPress(char16_t key)
-{
-    if (key == EscapeChar) accept();
-}
-
-void TfrmInfo::FormClick()
-{
-    accept();
-}
-
-void TfrmInfo::FormClose()
-{
-    EndDialogOverGame();
 }

@@ -4,7 +4,7 @@
 
 #include "dialogs/DialogFrame.h"
 
-class TfrmInfo : public TDialog {
+class TfrmInfo : public TPageDialog {
     Q_OBJECT
 
 public:
@@ -12,8 +12,5 @@ public:
 
 protected:
     void FormPaint(QPainter& painter) override;
-    void FormKeyPress(char16_t key) override;
-    void FormClick() override;
-    void FormClose() override;
     [[nodiscard]] QSize DialogSize() const override { return {460, 250}; }
 };

@@ -62,7 +62,7 @@ void DrawRow(QPainter& painter, const HighScoreTable& table, int rank)
 }  // namespace
 
 TfrmHighScore::TfrmHighScore(const DialogContext& context)
-    : TDialog(context, PointerScope::OwnWindow, HoverDrawing::OnChange)
+    : TPageDialog(context)
 {
 }
 
@@ -115,19 +115,4 @@ void TfrmHighScore::ReportOnce(const HighScoreIoError& error)
     QTimer::singleShot(0, this, [this, text] {
         if (isVisible()) ShowErrorReport(this, text);
     });
-}
-
-void TfrmHighScore::FormKeyPress(char16_t key)
-{
-    if (key == EscapeChar) accept();
-}
-
-void TfrmHighScore::FormClick()
-{
-    accept();
-}
-
-void TfrmHighScore::FormClose()
-{
-    EndDialogOverGame();
 }

@@ -7,7 +7,7 @@
 
 class HighScoreIoError;
 
-class TfrmHighScore : public TDialog {
+class TfrmHighScore : public TPageDialog {
     Q_OBJECT
 
 public:
@@ -16,9 +16,6 @@ public:
 protected:
     void FormShow() override;
     void FormPaint(QPainter& painter) override;
-    void FormKeyPress(char16_t key) override;
-    void FormClick() override;
-    void FormClose() override;
     [[nodiscard]] QSize DialogSize() const override { return {535, 265}; }
     [[nodiscard]] bool PaintsStraightOntoWindow() const override { return true; }
 
