@@ -1,6 +1,7 @@
 #include "highscores/HighScoreFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 
 #include "highscores/FileDescriptor.h"
@@ -45,29 +47,62 @@ void SyncAndClose(FileDescriptor& file) {
 }
 
 // Writes the whole new file in one go: record 0 zero, record 1 the table.
-void WriteNewFile(FileDescriptor& file, const std::filesystem::path& path, const HighScoreTable& table) {
+void WriteNewFile(FileDescriptor& file, const HighScoreTable& table) {
     FileImage image{};
     std::memcpy(image.data() + HighScoreTableOffset, &table, sizeof table);
-    if (const int error = WriteAllAt(file, image, 0); error != 0) {
-        // A half-written new file would fail every later read as too short;
-        // without it the next attempt simply starts afresh. The file is ours:
-        // it was created exclusively.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        FailWithSystemError(error);
-    }
+    if (const int error = WriteAllAt(file, image, 0); error != 0) FailWithSystemError(error);
     SyncAndClose(file);
 }
 
+// The name a new file is written under before it takes its real one. It is
+// removed on every way out of CreateIfMissing, so none is ever left behind
+// but by a kill in between, and the next attempt of this process id reuses it.
+class ScratchName {
+public:
+    explicit ScratchName(const std::filesystem::path& path)
+        : Name(path.string() + ".new-" + std::to_string(::getpid())) {
+        ::unlink(Name.c_str());
+    }
+    ~ScratchName() { ::unlink(Name.c_str()); }
+    ScratchName(const ScratchName&) = delete;
+    ScratchName& operator=(const ScratchName&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return Name; }
+
+private:
+    std::filesystem::path Name;
+};
+
 // Makes the file holding table when none exists; true when it did. An
-// existing file is neither opened nor changed.
+// existing file is neither opened nor changed. The new file is written whole
+// under a scratch name and then linked to its real name, which fails when the
+// name exists: so highscores.dat never stands there short, not even after a
+// kill or a power cut in the middle, when every later read would fail on it.
 bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& table) {
-    FileDescriptor created(path, CreateNew);
-    if (!created.IsOpen()) {
-        if (created.Error() == EEXIST) return false;
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) return false;
+    if (errno != ENOENT) FailNotOpen();
+
+    const ScratchName scratch(path);
+    FileDescriptor created(scratch.Path(), CreateNew);
+    if (!created.IsOpen()) FailNotOpen();
+    WriteNewFile(created, table);
+    if (::link(scratch.Path().c_str(), path.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    // A file system without hard links: the file is made in place instead.
+    if (errno != EPERM && errno != EOPNOTSUPP) FailWithSystemError(errno);
+    FileDescriptor inPlace(path, CreateNew);
+    if (!inPlace.IsOpen()) {
+        if (inPlace.Error() == EEXIST) return false;
         FailNotOpen();
     }
-    WriteNewFile(created, path, table);
+    try {
+        WriteNewFile(inPlace, table);
+    } catch (const HighScoreIoError&) {
+        // Without it the next attempt simply starts afresh; the file is ours,
+        // made exclusively.
+        ::unlink(path.c_str());
+        throw;
+    }
     return true;
 }
 

@@ -1,12 +1,15 @@
 // Saves two different tables into highscores.dat of the folder given, one
 // after the other, with the game's own WriteHighScores, until it is killed
-// or a save fails.
+// or a save fails. With "create" after the folder it makes the file anew
+// instead, again and again, holding table A, as the game does at its first
+// start.
 // kill_while_saving.sh kills it at random moments and reads what is left.
 // Table A has 1111 points at rank 1, table B 2222; both are printed at start
 // as the bytes of record 1 in hexadecimal, A first, one line each.
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
@@ -35,8 +38,9 @@ void PrintHex(const HighScoreTable& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const bool create = argc == 3 && std::string_view(argv[2]) == "create";
+    if (argc != 2 && !create) {
+        std::fprintf(stderr, "usage: %s FOLDER [create]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -47,8 +51,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     try {
         for (;;) {
-            WriteHighScores(folder, a);
-            WriteHighScores(folder, b);
+            if (create) {
+                std::filesystem::remove(HighScoresPath(folder));
+                EnsureHighScoreFile(folder, a);
+            } else {
+                WriteHighScores(folder, a);
+                WriteHighScores(folder, b);
+            }
         }
     } catch (const HighScoreIoError& error) {
         std::fprintf(stderr, "%s\n", error.what());

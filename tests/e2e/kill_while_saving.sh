@@ -45,6 +45,23 @@ for kill in $(seq 100); do
 done
 check "after each of 100 kills the file holds one whole table" test "$torn" -eq 0
 
+echo "--- 50 kills of highscore_saver while it makes the file anew"
+short=0
+for kill in $(seq 50); do
+    "$saver" "$program_dir" create >/dev/null &
+    saver_pid=$!
+    sleep "$(printf "0.%03d" $((RANDOM % 30 + 1)))"
+    kill -KILL "$saver_pid"
+    wait "$saver_pid" 2>/dev/null || true
+    # A new file appears only whole: absent, or the whole first table.
+    if [[ -e "$hs" ]] && ! cmp -s "$hs" "$shots_dir/table1.dat"; then
+        short=$((short + 1))
+        echo "kill $kill left a file of $(stat -c %s "$hs") bytes"
+    fi
+done
+check "after each of 50 kills while the file is made it is missing or whole" test "$short" -eq 0
+rm -f "$program_dir"/highscores.dat.new-*
+
 echo "--- kills of the real program right after the name entry's OK"
 write_levels 4 </dev/null
 table "$shots_dir/old.dat"
