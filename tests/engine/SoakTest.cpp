@@ -1,4 +1,4 @@
-// A long random game session, headless: ticks, keys, new games, level changes
+// A long random run of play, headless: ticks, keys, new games, level changes
 // on a level file made for it, bombs and game ends, with the rules that must
 // hold at all times checked after every single event. QK_SOAK_EVENTS sets the
 // number of events for a long run; the ordinary run is short.
