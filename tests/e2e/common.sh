@@ -37,6 +37,27 @@ eventually() {
     echo "FAILED: $what"
     failures=$((failures + 1))
 }
+# Without a window manager the main window's client area stands at (212, 164)
+# on the 1024 x 768 screen, and every dialog is centred on it.
+main_x=212
+main_y=164
+screen() {   # screen NAME: grabs the whole screen, prints the path
+    local png="$shots_dir/$1.png"
+    sleep 0.3
+    import -window root "$png"
+    echo "$png"
+}
+gold_at() {   # gold_at X Y: the screen pixel is the dialogs' gold
+    load_pixels "$(screen probe)"
+    [[ $(pixel_at "$1" "$2") == "254,192,7" ]]
+}
+dialog_open() {   # dialog_open W H: the gold frame of a W x H dialog stands at its centred place
+    gold_at $((main_x + 300 - $1 / 2)) $((main_y + 220 - $2 / 2))
+}
+dialog_closed() { ! dialog_open "$@"; }
+click_in_dialog() {   # click_in_dialog W H X Y: a click at (X, Y) of the centred W x H dialog
+    xdotool mousemove $((main_x + 300 - $1 / 2 + $3)) $((main_y + 220 - $2 / 2 + $4)) click 1
+}
 finish() {
     [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
 }

@@ -1,35 +1,14 @@
-# Shared by the tests of file faults while the program runs: where the menu
-# and the dialogs stand, a level file that scores at the first landing, the
+# Shared by the tests of file faults while the program runs: the menu by name,
+# a level file that scores at the first landing, the
 # message box, and the program run as an unprivileged user, for whom file
 # permissions count (root passes every one of them).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# Without a window manager the main window's client area stands at (212, 164)
-# on the 1024 x 768 screen, and every dialog is centred on it.
-main_x=212
-main_y=164
 declare -A menu=([Start]=165 [Optionen]=201 [Hilfe]=237 [Highscores]=273 [Info]=309 [Ende]=345)
 nobody=65534
 
-screen() {   # screen NAME: grabs the whole screen, prints the path
-    local png="$shots_dir/$1.png"
-    sleep 0.3
-    import -window root "$png"
-    echo "$png"
-}
-gold_at() {   # gold_at X Y: the screen pixel is the dialogs' gold
-    load_pixels "$(screen probe)"
-    [[ $(pixel_at "$1" "$2") == "254,192,7" ]]
-}
-dialog_open() {   # dialog_open W H: the gold frame of a W x H dialog stands at its centred place
-    gold_at $((main_x + 300 - $1 / 2)) $((main_y + 220 - $2 / 2))
-}
-dialog_closed() { ! dialog_open "$@"; }
 press_menu() {   # press_menu NAME: a left click on that menu button
     xdotool mousemove $((main_x + 90)) $((main_y + ${menu[$1]})) click 1
-}
-click_in_dialog() {   # click_in_dialog W H X Y: a click at (X, Y) of the centred W x H dialog
-    xdotool mousemove $((main_x + 300 - $1 / 2 + $3)) $((main_y + 220 - $2 / 2 + $4)) click 1
 }
 
 # level.dat whose layout 1 has N full rows at the bottom, so that the first

@@ -18,25 +18,8 @@ cp "$program_dir/highscores.dat" "$work_dir/before.dat"
 start_xvfb
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
-# No window manager: keys go to the window under the pointer. The main
-# window's client area starts at (212, 164) on the 1024 x 768 screen, and the
-# dialogs are centred on it.
-main_x=212
-main_y=164
+# No window manager: keys go to the window under the pointer.
 
-screen() {   # screen NAME: grabs the whole screen, prints the path
-    local png="$shots_dir/$1.png"
-    sleep 0.3
-    import -window root "$png"
-    echo "$png"
-}
-gold_at() {   # gold_at X Y: the screen pixel is the dialogs' gold
-    load_pixels "$(screen probe)"
-    [[ $(pixel_at "$1" "$2") == "254,192,7" ]]
-}
-dialog_open() {   # dialog_open W H: the gold frame of a dialog of that size stands at its centred place
-    gold_at $((main_x + 300 - $1 / 2)) $((main_y + 220 - $2 / 2))
-}
 message_shown() {   # white text of "PAUSE" or "GAME OVER" over the well
     [[ $(count_colour "$(shot message)" 270 195 140 30 FFFFFF) -gt 20 ]]
 }
@@ -47,7 +30,6 @@ blocks_in_well() {   # pixels in the well above the messages that are neither bl
 well_empty() { [[ $(blocks_in_well) -eq 0 ]]; }
 well_has_blocks() { [[ $(blocks_in_well) -gt 100 ]]; }
 paused() { message_shown && well_empty; }
-exit_dialog_closed() { ! dialog_open 370 120; }
 well_picture() {
     "$X11_CONVERT" "$(shot well)" -crop 231x378+194+27 +repage -depth 8 rgb:- | md5sum
 }
@@ -55,7 +37,7 @@ well_picture() {
 # "Start": the question, without the hatch; "OK" starts a game without levels.
 xdotool mousemove $((main_x + 90)) $((main_y + 165)) click 1
 eventually "the start-game dialog is open" dialog_open 300 150
-xdotool mousemove $((main_x - 150 + 300 + 220)) $((main_y - 75 + 220 + 125)) click 1
+click_in_dialog 300 150 220 125   # "OK"
 eventually "the game runs: blocks in the well" well_has_blocks
 
 xdotool mousemove $((main_x + 300)) $((main_y + 420))   # over the window, on no button
@@ -71,7 +53,7 @@ check "the piece moves and turns" test "$(well_picture)" != "$before"
 xdotool key Escape
 eventually "Escape opens the exit dialog" dialog_open 370 120
 xdotool key Escape
-eventually "Escape in the dialog is Nein" exit_dialog_closed
+eventually "Escape in the dialog is Nein" dialog_closed 370 120
 check "the game goes on" kill -0 "$GAME_PID"
 
 # Drop piece after piece until the well is full: Down moves, the clock lands.
@@ -85,7 +67,7 @@ xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))   # over the nam
 xdotool type --delay 50 "Jörg"
 xdotool key Return Escape   # neither closes the dialog
 check "Enter and Escape leave the name entry open" dialog_open 350 154
-xdotool mousemove $((main_x + 300 - 175 + 175)) $((main_y + 220 - 77 + 127)) click 1
+click_in_dialog 350 154 175 127   # "OK"
 eventually "GAME OVER after the name was saved" message_shown
 
 # Rank 1 holds "Jörg" in Windows-1252, the game's points (a bomb may have
@@ -113,7 +95,7 @@ check "highscores.dat holds the new entry and the moved table" entered
 
 xdotool mousemove $((main_x + 90)) $((main_y + 345)) click 3   # "Ende", right button
 eventually "Ende opens the exit dialog" dialog_open 370 120
-xdotool mousemove $((main_x + 300 - 185 + 250)) $((main_y + 220 - 60 + 85)) click 1   # "Ja"
+click_in_dialog 370 120 250 85   # "Ja"
 status=1
 for _ in $(seq 100); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then

@@ -8,18 +8,8 @@ start_xvfb
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
 
-# The main window stands at (212, 164) on the screen, without a frame under
-# Xvfb; every dialog is centred on it.
-main_x=212
-main_y=164
 gold=254,192,7
 
-screen() {   # screen NAME: grabs the whole screen and prints the path
-    local png="$shots_dir/$1.png"
-    sleep 0.3
-    import -window root "$png"
-    echo "$png"
-}
 black_rows() {   # black_rows PNG PARITY: rows of that parity that are black in the main window's stone at x 0..9
     "$X11_CONVERT" "$1" -crop "10x440+$main_x+$main_y" +repage -depth 8 txt:- |
         awk -F'[,:]' -v parity="$2" '/^[0-9]/ { if ($0 ~ /#000000/) black[$2]++ }
