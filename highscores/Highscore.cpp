@@ -40,6 +40,18 @@ constexpr std::array<int, 4> NumberRights{300, 362, 425, 505};
 constexpr int RowPitch = 17;
 constexpr int RowsTop = 60;
 
+// A damaged file may hold control bytes in a name. Drawn as they are, a tab
+// would push the rest of the name to the next tab stop, out of the table and
+// the dialog, and line breaks would vanish; each shows as the replacement
+// sign instead, as the bytes that Windows-1252 leaves undefined already do.
+QString DisplayedName(const HighScoreTable& table, int rank)
+{
+    QString name = QString::fromStdString(HighScoreName(table, rank));
+    for (QChar& character : name)
+        if (character.category() == QChar::Other_Control) character = QChar::ReplacementCharacter;
+    return name;
+}
+
 void DrawShadowTextRightAligned(QPainter& painter, int right, int y, const QString& text)
 {
     DrawShadowText(painter, right - TextWidth(painter, text), y, text, Colours::Gold, 1, 1);
@@ -52,7 +64,7 @@ void DrawRow(QPainter& painter, const HighScoreTable& table, int rank)
     // "10" starts further left so that its last digit stands under the others.
     DrawShadowText(painter, rank < 10 ? 34 : 27, y, QString::number(rank), Colours::Gold, 1, 1);
     // The name is drawn whole, also where it would reach beyond its column.
-    DrawShadowText(painter, NameLeft, y, QString::fromStdString(HighScoreName(table, rank)), Colours::Gold, 1, 1);
+    DrawShadowText(painter, NameLeft, y, DisplayedName(table, rank), Colours::Gold, 1, 1);
     const std::array<std::int32_t, 4> numbers{table.Scores[index], table.Levels[index], table.LineCounts[index],
                                               table.TickCounts[index]};
     for (std::size_t column = 0; column < numbers.size(); ++column)

@@ -160,6 +160,9 @@ const std::vector<CellCase> Cells{
          SetHighScoreName(t, 2, "XYZ");
      },
      {{1, Column::Name, "ABCDEFGHIJ"}, {2, Column::Name, "XYZ"}}},
+    {"ControlBytesInANameShowAsReplacementSigns",
+     [](HighScoreTable& t) { t.Names[3] = {10, '\t', '\t', '\t', '\t', '\t', '\t', 'W', '\n', '\r', 0}; },
+     {{4, Column::Name, "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDW\uFFFD\uFFFD\uFFFD"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, HighScoreCellTest, ::testing::ValuesIn(Cells),
