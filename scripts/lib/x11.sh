@@ -8,7 +8,10 @@ X11_CONVERT=/usr/bin/convert   # ImageMagick's own, not any wrapper earlier in P
 start_xvfb() {
     local dpyfile size=${1:-1024x768}
     dpyfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dpyfile" 2>/dev/null &
+    # -noreset: by default the server resets when its last client leaves, and
+    # a program started during the reset cannot connect. A test that kills
+    # the game and starts it again would meet that now and then.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dpyfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 1000); do
         [[ -s "$dpyfile" ]] && break
