@@ -101,6 +101,8 @@ for run in $(seq 4); do
     wait "$killer" || true
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=
+    # The server outlives the program and would keep the button held.
+    xdotool mouseup 1
     check "run $run, kill due ${delay} s after the press of OK began: the file holds a whole table" old_or_new
 done
 finish
