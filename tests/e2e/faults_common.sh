@@ -57,8 +57,13 @@ start_with_levels() {
     click_in_dialog 300 150 100 58    # "mit Levels"
     click_in_dialog 300 150 220 125   # "OK"
 }
-# Down as far as it goes; the clock lands the piece at its next tick.
-drop_piece() { xdotool key --repeat 18 --delay 4 Down; }
+# To the left wall, then down as far as it goes; the clock lands the piece at
+# its next tick. Above many full rows a piece landed in the middle columns
+# could take the next piece's place, and the game would end before the rows go.
+drop_piece() {
+    xdotool key --repeat 4 --delay 4 Left
+    xdotool key --repeat 18 --delay 4 Down
+}
 # A game with points ends when "Start" is pressed while it runs.
 end_game_by_start() { press_menu Start; }
 enter_name() {   # enter_name NAME: types into the name entry and presses its OK
