@@ -26,16 +26,29 @@ done <<<"$tables"
 holds_a_whole_table() {
     cmp -s "$hs" "$shots_dir/table1.dat" || cmp -s "$hs" "$shots_dir/table2.dat"
 }
+# Runs highscore_saver with the arguments given and kills it 0 to 9 ms after
+# it began saving: it prints its tables just before its first save. A kill
+# timed from the start instead would fall before the first save whenever the
+# start is slow, as it is in a sanitizer build.
+kill_saver_while_saving() {
+    local out="$shots_dir/saver.out" pid
+    : >"$out"
+    "$saver" "$program_dir" "$@" >"$out" &
+    pid=$!
+    for _ in $(seq 1000); do
+        [[ $(wc -l <"$out") -ge 2 ]] && break
+        sleep 0.005
+    done
+    sleep "$(printf "0.%03d" $((RANDOM % 10)))"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+}
 
 echo "--- 100 kills of highscore_saver"
 cp "$shots_dir/table1.dat" "$hs"
 torn=0
 for kill in $(seq 100); do
-    "$saver" "$program_dir" >/dev/null &
-    saver_pid=$!
-    sleep "$(printf "0.%03d" $((RANDOM % 30 + 1)))"
-    kill -KILL "$saver_pid"
-    wait "$saver_pid" 2>/dev/null || true
+    kill_saver_while_saving
     if ! holds_a_whole_table; then
         torn=$((torn + 1))
         echo "kill $kill left a file that is neither table:"
@@ -46,13 +59,11 @@ done
 check "after each of 100 kills the file holds one whole table" test "$torn" -eq 0
 
 echo "--- 50 kills of highscore_saver while it makes the file anew"
+# A kill before the saver's first removal leaves the file as it was.
+cp "$shots_dir/table1.dat" "$hs"
 short=0
 for kill in $(seq 50); do
-    "$saver" "$program_dir" create >/dev/null &
-    saver_pid=$!
-    sleep "$(printf "0.%03d" $((RANDOM % 30 + 1)))"
-    kill -KILL "$saver_pid"
-    wait "$saver_pid" 2>/dev/null || true
+    kill_saver_while_saving create
     # A new file appears only whole: absent, or the whole first table.
     if [[ -e "$hs" ]] && ! cmp -s "$hs" "$shots_dir/table1.dat"; then
         short=$((short + 1))
