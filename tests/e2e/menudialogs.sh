@@ -99,6 +99,8 @@ click_at $((options_left + 220)) $((options_top + 165))   # "OK"
 eventually "\"Optionen\" closes by OK and the window is plain again" closed
 check "OK wrote both options to Options.ini" \
     cmp -s "$program_dir/Options.ini" <(printf '[Game]\r\nGrid=1\r\nBlockType=3\r\n')
-check "the window shows the blocks in the grey style" test "$(grey_tile_pixels)" -ge 34
+grey_style_shown() { [[ $(grey_tile_pixels) -ge 34 ]]; }
+# The dialog may still stand over the well a moment after the hatch is gone.
+eventually "the window shows the blocks in the grey style" grey_style_shown
 check "the game is still running" kill -0 "$GAME_PID"
 finish
