@@ -4,12 +4,7 @@
 # permissions count (root passes every one of them).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-declare -A menu=([Start]=165 [Optionen]=201 [Hilfe]=237 [Highscores]=273 [Info]=309 [Ende]=345)
 nobody=65534
-
-press_menu() {   # press_menu NAME: a left click on that menu button
-    xdotool mousemove $((main_x + 90)) $((main_y + ${menu[$1]})) click 1
-}
 
 # level.dat whose layout 1 has N full rows at the bottom, so that the first
 # landing clears them, followed by whatever else is given on standard input.
@@ -23,11 +18,8 @@ write_levels() {   # write_levels N
     } >"$program_dir/level.dat"
 }
 
-# Counts the pixels of the well's bottom four rows that are neither black nor grid.
-bottom_block_pixels() {
-    "$X11_CONVERT" "$(screen well)" -crop "231x84+$((main_x + 194))+$((main_y + 321))" +repage -depth 8 txt:- |
-        grep -v -i -c -E '#000000|#353535|^#' || true
-}
+# The blocks in the well's bottom four rows.
+bottom_block_pixels() { block_pixels 194 321 231 84; }
 bottom_rows_cleared() { [[ $(bottom_block_pixels) -lt 6000 ]]; }
 full_rows_shown() { [[ $(bottom_block_pixels) -gt 15000 ]]; }
 

@@ -27,15 +27,11 @@ eventually "the list closes" dialog_closed 535 265
 menu_answers
 
 # A game runs: "Start", "OK" without levels, blocks fall in the well.
-blocks_in_well() {
-    "$X11_CONVERT" "$(screen well)" -crop "231x378+$((main_x + 194))+$((main_y + 27))" +repage -depth 8 txt:- |
-        grep -v -i -c -E '#000000|#353535|^#' || true
-}
 press_menu Start
 eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 100 83    # "ohne Levels"
 click_in_dialog 300 150 220 125   # "OK"
-well_has_blocks() { [[ $(blocks_in_well) -gt 100 ]]; }
+well_has_blocks() { [[ $(block_pixels 194 27 231 378) -gt 100 ]]; }
 eventually "a game runs: blocks in the well" well_has_blocks
 xdotool key Left Right Up
 check "the game runs on" kill -0 "$GAME_PID"

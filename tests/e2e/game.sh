@@ -23,10 +23,7 @@ main_window=$(wait_for_window Quaderkaskade)
 message_shown() {   # white text of "PAUSE" or "GAME OVER" over the well
     [[ $(count_colour "$(shot message)" 270 195 140 30 FFFFFF) -gt 20 ]]
 }
-blocks_in_well() {   # pixels in the well above the messages that are neither black nor grid
-    "$X11_CONVERT" "$(shot well)" -crop 231x168+194+27 +repage -depth 8 txt:- |
-        grep -v -i -c -E '#000000|#353535|^#' || true
-}
+blocks_in_well() { block_pixels 194 27 231 168; }   # the well above the messages
 well_empty() { [[ $(blocks_in_well) -eq 0 ]]; }
 well_has_blocks() { [[ $(blocks_in_well) -gt 100 ]]; }
 paused() { message_shown && well_empty; }
@@ -35,7 +32,7 @@ well_picture() {
 }
 
 # "Start": the question, without the hatch; "OK" starts a game without levels.
-xdotool mousemove $((main_x + 90)) $((main_y + 165)) click 1
+press_menu Start
 eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 220 125   # "OK"
 eventually "the game runs: blocks in the well" well_has_blocks
@@ -93,7 +90,7 @@ PY
 }
 check "highscores.dat holds the new entry and the moved table" entered
 
-xdotool mousemove $((main_x + 90)) $((main_y + 345)) click 3   # "Ende", right button
+press_menu Ende 3   # the right button
 eventually "Ende opens the exit dialog" dialog_open 370 120
 click_in_dialog 370 120 250 85   # "Ja"
 status=1

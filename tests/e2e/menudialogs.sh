@@ -8,8 +8,6 @@ start_xvfb
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
 
-gold=254,192,7
-
 black_rows() {   # black_rows PNG PARITY: rows of that parity that are black in the main window's stone at x 0..9
     "$X11_CONVERT" "$1" -crop "10x440+$main_x+$main_y" +repage -depth 8 txt:- |
         awk -F'[,:]' -v parity="$2" '/^[0-9]/ { if ($0 ~ /#000000/) black[$2]++ }
@@ -32,12 +30,6 @@ open_over_hatch() {
 closed() {   # the main window is plain again
     [[ $(black_rows "$(screen closed)" 0) -eq 0 ]]
 }
-press_menu() {   # press_menu Y: a press on the menu button whose middle is at y
-    xdotool mousemove --window "$main_window" 90 "$1" click 1
-}
-click_at() {   # click_at X Y: a left click at a point of the screen
-    xdotool mousemove "$1" "$2" click 1
-}
 # Counts the pixels of the grey tile's commonest colour in the well and the preview.
 grey_tile_pixels() {
     local png
@@ -45,57 +37,48 @@ grey_tile_pixels() {
     echo $(($(count_colour "$png" 194 27 231 378 666668) + $(count_colour "$png" 475 18 96 96 666668)))
 }
 
-# Counts the pixels in the well and the preview that are neither black nor grid grey: the blocks.
-block_pixels() {
-    local png
-    png=$(shot blocks)
-    "$X11_CONVERT" "$png" -crop 231x378+194+27 +repage -depth 8 txt:- | grep -c -v -i -e '#000000' -e '#353535' || true
-}
-
 # The pages without buttons: Escape, or a left click anywhere on them.
-for page in "Hilfe 237 540 380" "Highscores 273 535 265" "Info 309 460 250"; do
-    read -r name y w h <<<"$page"
+for page in "Hilfe 540 380" "Highscores 535 265" "Info 460 250"; do
+    read -r name w h <<<"$page"
     for way in Escape click; do
-        press_menu "$y"
+        press_menu "$name"
         eventually "\"$name\" opens its dialog over the hatched window (to close by $way)" \
             open_over_hatch "$name-$way" "$w" "$h"
         if [[ $way == Escape ]]; then
             xdotool key Escape
         else
-            click_at $((main_x + 300)) $((main_y + 220))
+            click_in_dialog "$w" "$h" $((w / 2)) $((h / 2))
         fi
         eventually "\"$name\" closes by $way and the window is plain again" closed
     done
 done
 
 # The options: Escape and "Abbruch" cancel, and save nothing.
-options_left=$((main_x + 300 - 150))
-options_top=$((main_y + 220 - 95))
 for way in Escape Abbruch; do
-    press_menu 201
+    press_menu Optionen
     eventually "\"Optionen\" opens its dialog over the hatched window (to close by $way)" \
         open_over_hatch "Optionen-$way" 300 190
     if [[ $way == Escape ]]; then
         xdotool key Escape
     else
-        click_at $((options_left + 80)) $((options_top + 165))
+        click_in_dialog 300 190 80 165
     fi
     eventually "\"Optionen\" closes by $way and the window is plain again" closed
 done
 check "a cancelled options dialog writes no Options.ini" test ! -e "$program_dir/Options.ini"
 
 # A game runs, so that the well shows blocks in the style in force.
-press_menu 165
+press_menu Start
 sleep 0.5
-click_at $((main_x + 300 - 150 + 220)) $((main_y + 220 - 75 + 125))   # "OK" of the start-game question
+click_in_dialog 300 150 220 125   # "OK" of the start-game question
 sleep 1
-check "the game shows its falling piece" test "$(block_pixels)" -gt 100
+check "the game shows its falling piece" test "$(block_pixels 194 27 231 378)" -gt 100
 check "the blocks are in the flat style, no grey tile" test "$(grey_tile_pixels)" -eq 0
 
-press_menu 201
+press_menu Optionen
 eventually "\"Optionen\" opens its dialog over the running game" open_over_hatch Optionen-OK 300 190
-click_at $((options_left + 245)) $((options_top + 112))   # the grey style's tile
-click_at $((options_left + 220)) $((options_top + 165))   # "OK"
+click_in_dialog 300 190 245 112   # the grey style's tile
+click_in_dialog 300 190 220 165   # "OK"
 eventually "\"Optionen\" closes by OK and the window is plain again" closed
 check "OK wrote both options to Options.ini" \
     cmp -s "$program_dir/Options.ini" <(printf '[Game]\r\nGrid=1\r\nBlockType=3\r\n')
