@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The .tar.gz that CPack makes holds one folder: the program, level.dat and
-# the desktop files under share/, and nothing else.
+# the desktop files under share/, and nothing else; nothing in it depends on
+# who packed it or when.
 # Usage: package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -22,4 +23,13 @@ top=$(basename "${packages[0]}" .tar.gz)
 want=$(printf "$top/%s\n" "${expected[@]}" | sort)
 [[ "$listing" == "$want" ]] || fail "the package holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$want"
 tar -tvzf "${packages[0]}" "$top/quaderkaskade" | grep -q '^-rwx' || fail "the program is not executable"
+
+# The same commit gives the same bytes: root owns every entry by number, every
+# entry has the one time of the commit, and the gzip header holds no time.
+owners=$(tar --numeric-owner -tvzf "${packages[0]}" | awk '{print $2}' | sort -u)
+[[ "$owners" == "0/0" ]] || fail "the entries are owned by"$'\n'"$owners"
+times=$(tar --full-time -tvzf "${packages[0]}" | awk '{print $4, $5}' | sort -u)
+[[ $(wc -l <<<"$times") -eq 1 ]] || fail "the entries carry different times:"$'\n'"$times"
+gzip_time=$(od -A n -t x1 -j 4 -N 4 "${packages[0]}" | tr -d ' ')
+[[ "$gzip_time" == 00000000 ]] || fail "the gzip header holds a time ($gzip_time)"
 echo "ok: ${packages[0]##*/}"
