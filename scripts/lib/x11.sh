@@ -45,6 +45,13 @@ stop_x11() {
     local pid
     for pid in ${GAME_PID:-} ${XVFB_PID:-}; do
         kill "$pid" 2>/dev/null || true
+        # A process that has not ended after 5 s is killed outright: the end
+        # of a test must not wait for it.
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     GAME_PID=

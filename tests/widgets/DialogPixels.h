@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "DialogWatchdog.h"
 #include "PixelSupport.h"
 #include "mainwindow/Drawing.h"
 
-// Answers every message box that comes up with its first button, and keeps
-// its icon and text.
+// Expects every message box that comes up while it lives, answers it with
+// its first button, and keeps its icon and text.
 class MessageBoxAnswerer {
 public:
     struct Answered {
@@ -44,6 +45,7 @@ private:
         }
     }
 
+    ExpectedDialogs Expected{[](const QDialog& dialog) { return qobject_cast<const QMessageBox*>(&dialog) != nullptr; }};
     QTimer Timer;
     std::vector<Answered> Seen;
 };

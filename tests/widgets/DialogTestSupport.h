@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "DialogWatchdog.h"
 #include "dialogs/DialogFrame.h"
 #include "mainwindow/Unit1.h"
 
@@ -53,9 +54,11 @@ inline void TypeText(QWidget& target, const QString& text)
 
 // Calls `open`, which shows a dialog modally, and runs `act` on that dialog
 // once it is open. `act` must close it; a dialog still open afterwards is a
-// failure and is closed, so that a faulty dialog cannot hang the tests.
+// failure and is closed, so that a faulty dialog cannot hang the tests. Only
+// the first dialog to show is expected: the watchdog closes any further one.
 inline void WhileOpen(const std::function<void()>& open, const std::function<void(QDialog&)>& act)
 {
+    const ExpectedDialogs expected([](const QDialog&) { return true; }, 1);
     bool ran = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "DialogTestSupport.h"
 #include "PixelSupport.h"
 #include "dialogs/StartGameDlg.h"
@@ -398,9 +400,16 @@ TEST(ExitDialogDeathTest, JaLeavesEveryEventLoopAndTheProgramEndsWithStatus0)
             QTemporaryDir folder;
             TfrmMain window(FolderPath(folder));
             window.show();
+            const ExpectedDialogs exitDialog([](const QDialog&) { return true; }, 1);
             QTimer::singleShot(0, [&] {
-                QTimer::singleShot(0, [] {
+                QTimer::singleShot(0, [&] {
                     QTest::mousePress(QApplication::activeModalWidget(), Qt::RightButton, {}, {250, 85});
+                    // A "Ja" that only closes the dialog leaves the program
+                    // waiting for input forever: end it here and say so.
+                    if (!window.State().DialogOpen) {
+                        std::fputs("\"Ja\" closed the dialog and the program went on\n", stderr);
+                        _exit(1);
+                    }
                 });
                 // Escape opens the dialog in a loop nested in the program's own.
                 QTest::keyClick(&window, Qt::Key_Escape);
