@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cstring>
 
 #include "mainwindow/Drawing.h"
 
@@ -37,6 +38,25 @@ void CopyBackground(QImage& buffer, const Images& images, bool showGrid)
         CopyPixels(buffer, {0, 0}, images.WindowBackground, WindowRect);
 }
 
+// A cell is always one whole tile inside the buffer, so its twenty rows are
+// copied with a length the compiler knows: some two hundred cells a frame
+// would otherwise spend more on the clipping and the call of a general copy
+// than on the pixels.
+void CopyTile(QImage& buffer, QPoint at, const QImage& source, QPoint from)
+{
+    Q_ASSERT(QRect(at, QSize(TileSize, TileSize)).intersected(buffer.rect()).size() == QSize(TileSize, TileSize));
+    constexpr std::size_t rowBytes = TileSize * sizeof(QRgb);
+    const qsizetype targetStride = buffer.bytesPerLine();
+    const qsizetype sourceStride = source.bytesPerLine();
+    uchar* target = buffer.bits() + at.y() * targetStride + at.x() * sizeof(QRgb);
+    const uchar* pixels = source.constBits() + from.y() * sourceStride + from.x() * sizeof(QRgb);
+    for (int row = 0; row < TileSize; ++row) {
+        std::memcpy(target, pixels, rowBytes);
+        target += targetStride;
+        pixels += sourceStride;
+    }
+}
+
 bool IsExplosionFrame(CellCode code)
 {
     return code >= FirstExplosionFrame && code <= LastExplosionFrame;
@@ -49,8 +69,7 @@ bool IsTile(CellCode code)
 
 void DrawTile(QImage& buffer, QPoint at, const Images& images, int style, CellCode code)
 {
-    const QImage& tile = images.Tiles.At(style, code - '0');
-    CopyPixels(buffer, at, tile, tile.rect());
+    CopyTile(buffer, at, images.Tiles.At(style, code - '0'), {0, 0});
 }
 
 // Any other code has no picture and is drawn as an empty cell; the engine
@@ -59,7 +78,7 @@ void DrawCell(QImage& buffer, const Images& images, int style, CellCode& cell, Q
 {
     if (IsExplosionFrame(cell)) {
         const int frame = cell - FirstExplosionFrame;
-        CopyPixels(buffer, at, images.ExplosionStrip, QRect(TileSize * frame, 0, TileSize, TileSize));
+        CopyTile(buffer, at, images.ExplosionStrip, {TileSize * frame, 0});
         // The last frame is shown exactly once; the bomb's animation relies on
         // the cell being empty again afterwards.
         if (cell == LastExplosionFrame) cell = EmptyCell;
