@@ -6,14 +6,11 @@
 
 QImage LoadSpriteSheet()
 {
-    // Stored uncompressed, so the resource's bytes are the rows themselves and
-    // the picture needs no decoding, only one conversion to 32-bit pixels.
     const QResource resource(QStringLiteral(":/spritesheet.rgb"));
     constexpr int rowBytes = SpriteLayout::SheetWidth * 3;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
-        resource.size() != qint64{rowBytes} * SpriteLayout::SheetHeight)
-        return {};
-    const QImage rows(resource.data(), SpriteLayout::SheetWidth, SpriteLayout::SheetHeight, rowBytes,
-                      QImage::Format_RGB888);
+    const QByteArray bytes = resource.uncompressedData();
+    if (bytes.size() != qsizetype{rowBytes} * SpriteLayout::SheetHeight) return {};
+    const QImage rows(reinterpret_cast<const uchar*>(bytes.constData()), SpriteLayout::SheetWidth,
+                      SpriteLayout::SheetHeight, rowBytes, QImage::Format_RGB888);
     return rows.convertToFormat(QImage::Format_RGB32);
 }
