@@ -25,11 +25,6 @@ constexpr std::array<QPoint, 9> PreviewOrigins{{
     {214, 59},  // bomb, radius 1
 }};
 
-struct StatusValue {
-    std::int64_t Value;
-    int Top;
-};
-
 void CopyBackground(QImage& buffer, const Images& images, bool showGrid)
 {
     if (showGrid)
@@ -104,32 +99,46 @@ void DrawPreview(QImage& buffer, const GameState& state, const Images& images)
     }
 }
 
-void DrawStatusValues(QPainter& painter, const GameState& state, int timer1Interval)
+QFont TextFont()
 {
-    const std::array<StatusValue, 4> values{{
-        {state.Level, SpriteLayout::PanelValueTops[0]},
-        {state.Score, SpriteLayout::PanelValueTops[1]},
-        {state.Lines, SpriteLayout::PanelValueTops[2]},
-        {DisplayedTime(state.Ticks, timer1Interval), SpriteLayout::PanelValueTops[3]},
-    }};
-    for (const StatusValue& value : values)
-        DrawCentredTextOnGround(painter, StatusCentreX, value.Top, QString::number(value.Value), Colours::Gold,
-                                Colours::Black);
+    return ArialFont(8, true);
 }
 
-void DrawMessage(QPainter& painter, const GameState& state)
+// A value that reads as in the last frame is copied back from the pixels it
+// left then: setting the text again would cost about as much as all the cells
+// of a full well. The panels lie outside the well, so what lies beneath a
+// value is the same background in every frame.
+void DrawStatusValue(QImage& buffer, DrawnText& drawn, const QString& text, int top)
+{
+    if (text == drawn.Text) {
+        CopyPixels(buffer, drawn.Area.topLeft(), drawn.Pixels, drawn.Pixels.rect());
+        return;
+    }
+    {
+        QPainter painter(&buffer);
+        painter.setFont(TextFont());
+        drawn.Area = DrawCentredTextOnGround(painter, StatusCentreX, top, text, Colours::Gold, Colours::Black);
+    }
+    drawn.Text = text;
+    drawn.Pixels = buffer.copy(drawn.Area);
+}
+
+void DrawStatusValues(QImage& buffer, Images& images, const GameState& state, int timer1Interval)
+{
+    const std::array<std::int64_t, 4> values{state.Level, state.Score, state.Lines,
+                                             DisplayedTime(state.Ticks, timer1Interval)};
+    for (std::size_t panel = 0; panel < values.size(); ++panel)
+        DrawStatusValue(buffer, images.StatusValues[panel], QString::number(values[panel]),
+                        SpriteLayout::PanelValueTops[panel]);
+}
+
+void DrawMessage(QImage& buffer, const GameState& state)
 {
     const WellMessage message = MessageOverWell(state);
     if (message.Text.isEmpty()) return;
-    DrawTextOnGround(painter, message.At.x(), message.At.y(), message.Text, Colours::White, Colours::Black);
-}
-
-void DrawTexts(QImage& buffer, const GameState& state, int timer1Interval)
-{
     QPainter painter(&buffer);
-    painter.setFont(ArialFont(8, true));
-    DrawStatusValues(painter, state, timer1Interval);
-    DrawMessage(painter, state);
+    painter.setFont(TextFont());
+    DrawTextOnGround(painter, message.At.x(), message.At.y(), message.Text, Colours::White, Colours::Black);
 }
 
 }  // namespace
@@ -162,5 +171,6 @@ void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int 
         DrawBoard(buffer, state, images);
         DrawPreview(buffer, state, images);
     }
-    DrawTexts(buffer, state, timer1Interval);
+    DrawStatusValues(buffer, images, state, timer1Interval);
+    DrawMessage(buffer, state);
 }
