@@ -21,11 +21,14 @@ int RoundedQuotient(int numerator, int denominator)
     return numerator < 0 ? -magnitude : magnitude;
 }
 
-void DrawTextInCell(QPainter& painter, int x, int y, int width, const QString& text, const QColor& colour,
-                    const QColor& ground)
+QRect DrawTextInCell(QPainter& painter, int x, int y, int width, const QString& text, const QColor& colour,
+                     const QColor& ground)
 {
-    painter.fillRect(QRect(x, y, width, TextCellHeight(painter)), ground);
+    const QRect cell(x, y, width, TextCellHeight(painter));
+    painter.fillRect(cell, ground);
     DrawText(painter, x, y, text, colour);
+    const QFontMetrics metrics = painter.fontMetrics();
+    return cell | metrics.boundingRect(text).translated(x, y + metrics.ascent());
 }
 }  // namespace
 
@@ -136,11 +139,11 @@ void DrawTextOnGround(QPainter& painter, int x, int y, const QString& text, cons
     DrawTextInCell(painter, x, y, TextWidth(painter, text), text, colour, ground);
 }
 
-void DrawCentredTextOnGround(QPainter& painter, int centreX, int y, const QString& text, const QColor& colour,
-                             const QColor& ground)
+QRect DrawCentredTextOnGround(QPainter& painter, int centreX, int y, const QString& text, const QColor& colour,
+                              const QColor& ground)
 {
     const int width = TextWidth(painter, text);
-    DrawTextInCell(painter, centreX - width / 2, y, width, text, colour, ground);
+    return DrawTextInCell(painter, centreX - width / 2, y, width, text, colour, ground);
 }
 
 void DrawShadowText(QPainter& painter, int x, int y, const QString& text, const QColor& colour, int dx,

@@ -64,9 +64,10 @@ void DrawText(QPainter& painter, int x, int y, const QString& text, const QColor
 void DrawTextOnGround(QPainter& painter, int x, int y, const QString& text, const QColor& colour,
                       const QColor& ground);
 // Text on an opaque ground, centred on x = centreX: its cell starts at
-// centreX - (width div 2).
-void DrawCentredTextOnGround(QPainter& painter, int centreX, int y, const QString& text, const QColor& colour,
-                             const QColor& ground);
+// centreX - (width div 2). Returns the rectangle drawn in: the cell, and the
+// ink where it reaches past the cell (a bold 4 does by a pixel).
+QRect DrawCentredTextOnGround(QPainter& painter, int centreX, int y, const QString& text, const QColor& colour,
+                              const QColor& ground);
 // The text in black at (x, y), then in `colour` at (x - dx, y - dy).
 void DrawShadowText(QPainter& painter, int x, int y, const QString& text, const QColor& colour, int dx,
                     int dy);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <array>
 
@@ -35,8 +36,18 @@ private:
     std::array<QImage, SpriteLayout::TileStyles * SpriteLayout::TileColumns> Tiles;
 };
 
+// A text as it was last drawn into PlayfieldBuffer: the rectangle it drew in
+// and the pixels it left there.
+struct DrawnText {
+    QString Text;
+    QRect Area;
+    QImage Pixels;
+};
+
 struct Images {
     QImage PlayfieldBuffer;   // the back buffer of the playfield, recomposed on every draw
+    // The four status values as last drawn, one per panel from the top.
+    std::array<DrawnText, 4> StatusValues;
     QImage WindowBackground;  // the sheet's left 600 x 440 with the well blacked out
     // The playfield's part of WindowBackground with the grid drawn in, made
     // once, so that a frame with the grid starts with one copy as well.

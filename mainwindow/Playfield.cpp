@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cstring>
 
 #include "mainwindow/Drawing.h"
 
@@ -24,17 +25,31 @@ constexpr std::array<QPoint, 9> PreviewOrigins{{
     {214, 59},  // bomb, radius 1
 }};
 
-struct StatusValue {
-    std::int64_t Value;
-    int Top;
-};
-
 void CopyBackground(QImage& buffer, const Images& images, bool showGrid)
 {
     if (showGrid)
         CopyPixels(buffer, {0, 0}, images.GridBackground, images.GridBackground.rect());
     else
         CopyPixels(buffer, {0, 0}, images.WindowBackground, WindowRect);
+}
+
+// A cell is always one whole tile inside the buffer, so its twenty rows are
+// copied with a length the compiler knows: some two hundred cells a frame
+// would otherwise spend more on the clipping and the call of a general copy
+// than on the pixels.
+void CopyTile(QImage& buffer, QPoint at, const QImage& source, QPoint from)
+{
+    Q_ASSERT(QRect(at, QSize(TileSize, TileSize)).intersected(buffer.rect()).size() == QSize(TileSize, TileSize));
+    constexpr std::size_t rowBytes = TileSize * sizeof(QRgb);
+    const qsizetype targetStride = buffer.bytesPerLine();
+    const qsizetype sourceStride = source.bytesPerLine();
+    uchar* target = buffer.bits() + at.y() * targetStride + at.x() * sizeof(QRgb);
+    const uchar* pixels = source.constBits() + from.y() * sourceStride + from.x() * sizeof(QRgb);
+    for (int row = 0; row < TileSize; ++row) {
+        std::memcpy(target, pixels, rowBytes);
+        target += targetStride;
+        pixels += sourceStride;
+    }
 }
 
 bool IsExplosionFrame(CellCode code)
@@ -49,8 +64,7 @@ bool IsTile(CellCode code)
 
 void DrawTile(QImage& buffer, QPoint at, const Images& images, int style, CellCode code)
 {
-    const QImage& tile = images.Tiles.At(style, code - '0');
-    CopyPixels(buffer, at, tile, tile.rect());
+    CopyTile(buffer, at, images.Tiles.At(style, code - '0'), {0, 0});
 }
 
 // Any other code has no picture and is drawn as an empty cell; the engine
@@ -59,7 +73,7 @@ void DrawCell(QImage& buffer, const Images& images, int style, CellCode& cell, Q
 {
     if (IsExplosionFrame(cell)) {
         const int frame = cell - FirstExplosionFrame;
-        CopyPixels(buffer, at, images.ExplosionStrip, QRect(TileSize * frame, 0, TileSize, TileSize));
+        CopyTile(buffer, at, images.ExplosionStrip, {TileSize * frame, 0});
         // The last frame is shown exactly once; the bomb's animation relies on
         // the cell being empty again afterwards.
         if (cell == LastExplosionFrame) cell = EmptyCell;
@@ -85,32 +99,46 @@ void DrawPreview(QImage& buffer, const GameState& state, const Images& images)
     }
 }
 
-void DrawStatusValues(QPainter& painter, const GameState& state, int timer1Interval)
+QFont TextFont()
 {
-    const std::array<StatusValue, 4> values{{
-        {state.Level, SpriteLayout::PanelValueTops[0]},
-        {state.Score, SpriteLayout::PanelValueTops[1]},
-        {state.Lines, SpriteLayout::PanelValueTops[2]},
-        {DisplayedTime(state.Ticks, timer1Interval), SpriteLayout::PanelValueTops[3]},
-    }};
-    for (const StatusValue& value : values)
-        DrawCentredTextOnGround(painter, StatusCentreX, value.Top, QString::number(value.Value), Colours::Gold,
-                                Colours::Black);
+    return ArialFont(8, true);
 }
 
-void DrawMessage(QPainter& painter, const GameState& state)
+// A value that reads as in the last frame is copied back from the pixels it
+// left then: setting the text again would cost about as much as all the cells
+// of a full well. The panels lie outside the well, so what lies beneath a
+// value is the same background in every frame.
+void DrawStatusValue(QImage& buffer, DrawnText& drawn, const QString& text, int top)
+{
+    if (text == drawn.Text) {
+        CopyPixels(buffer, drawn.Area.topLeft(), drawn.Pixels, drawn.Pixels.rect());
+        return;
+    }
+    {
+        QPainter painter(&buffer);
+        painter.setFont(TextFont());
+        drawn.Area = DrawCentredTextOnGround(painter, StatusCentreX, top, text, Colours::Gold, Colours::Black);
+    }
+    drawn.Text = text;
+    drawn.Pixels = buffer.copy(drawn.Area);
+}
+
+void DrawStatusValues(QImage& buffer, Images& images, const GameState& state, int timer1Interval)
+{
+    const std::array<std::int64_t, 4> values{state.Level, state.Score, state.Lines,
+                                             DisplayedTime(state.Ticks, timer1Interval)};
+    for (std::size_t panel = 0; panel < values.size(); ++panel)
+        DrawStatusValue(buffer, images.StatusValues[panel], QString::number(values[panel]),
+                        SpriteLayout::PanelValueTops[panel]);
+}
+
+void DrawMessage(QImage& buffer, const GameState& state)
 {
     const WellMessage message = MessageOverWell(state);
     if (message.Text.isEmpty()) return;
-    DrawTextOnGround(painter, message.At.x(), message.At.y(), message.Text, Colours::White, Colours::Black);
-}
-
-void DrawTexts(QImage& buffer, const GameState& state, int timer1Interval)
-{
     QPainter painter(&buffer);
-    painter.setFont(ArialFont(8, true));
-    DrawStatusValues(painter, state, timer1Interval);
-    DrawMessage(painter, state);
+    painter.setFont(TextFont());
+    DrawTextOnGround(painter, message.At.x(), message.At.y(), message.Text, Colours::White, Colours::Black);
 }
 
 }  // namespace
@@ -143,5 +171,6 @@ void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int 
         DrawBoard(buffer, state, images);
         DrawPreview(buffer, state, images);
     }
-    DrawTexts(buffer, state, timer1Interval);
+    DrawStatusValues(buffer, images, state, timer1Interval);
+    DrawMessage(buffer, state);
 }
