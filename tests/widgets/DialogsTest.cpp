@@ -444,7 +444,7 @@ TEST_F(DialogTest, TheNameFieldTakesEveryPrintableAsciiCharacter)
                       for (char16_t c = first; c <= u'~' && typed.size() < MaxNameLength; ++c) typed += QChar(c);
                       field.clear();
                       TypeText(field, typed);
-                      EXPECT_EQ(field.text(), typed);
+                      EXPECT_EQ(field.text().toStdString(), typed.toStdString());
                   }
                   Close(dialog, Which::InputName);
               });
