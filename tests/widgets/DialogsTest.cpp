@@ -284,6 +284,11 @@ struct JumpCase {
     QPoint ToEdge;
 };
 
+void PrintTo(const JumpCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class ButtonJumpTest : public DialogTest, public ::testing::WithParamInterface<JumpCase> {};
 
 // A quick pointer can go from one button straight onto the other, with no
@@ -322,6 +327,11 @@ struct CaptionCase {
     QPoint At;  // of the coloured copy
     bool Bold;
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class CaptionTest : public DialogTest, public ::testing::WithParamInterface<CaptionCase> {};
 
