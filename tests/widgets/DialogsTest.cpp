@@ -231,6 +231,11 @@ struct HoverCase {
     bool ApplicationPointer;
 };
 
+void PrintTo(const HoverCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class DialogHoverTest : public DialogTest, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(DialogHoverTest, HighlightsUnderThePointerWithTheDialogsRuleAndPointerScope)
