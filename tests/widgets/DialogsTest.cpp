@@ -327,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct CaptionCase {
     const char* Name;
     Which Dialog;
-    QRect Outline;  // from (X1, Y1) to (X2, Y2)
+    QPoint TopLeft;  // of the outline: (X1, Y1)
+    QPoint BottomRight;  // (X2, Y2)
     const char* Caption;
     QPoint At;  // of the coloured copy
     bool Bold;
@@ -346,13 +347,14 @@ TEST_P(CaptionTest, TheCaptionStandsAtItsPlaceInGoldAndInRed)
 {
     const CaptionCase c = GetParam();
     // Inside the outline, clear of its rounded corners.
-    const QRect inside = c.Outline.adjusted(11, 3, -11, -3);
+    const QRect outline(c.TopLeft, c.BottomRight);
+    const QRect inside = outline.adjusted(11, 3, -11, -3);
     const QString caption = QString::fromUtf8(c.Caption);
     const QFont font = ArialFont(14, c.Bold);
     WhileOpen([&] { Open(Window, c.Dialog); },
               [&](QDialog& dialog) {
                   EXPECT_EQ(TextDiff(OnScreen(dialog), inside, caption, font, c.At, Colours::Gold), std::nullopt);
-                  MoveTo(dialog, c.Outline.center());
+                  MoveTo(dialog, outline.center());
                   EXPECT_EQ(TextDiff(OnScreen(dialog), inside, caption, font, c.At, Colours::HoverRed), std::nullopt);
                   Close(dialog, c.Dialog);
               });
@@ -361,13 +363,13 @@ TEST_P(CaptionTest, TheCaptionStandsAtItsPlaceInGoldAndInRed)
 INSTANTIATE_TEST_SUITE_P(
     Buttons, CaptionTest,
     ::testing::Values(
-        CaptionCase{"StartGameAbbruch", Which::StartGame, QRect(QPoint(20, 110), QPoint(140, 140)), "Abbruch", {40, 114}, true},
-        CaptionCase{"StartGameOk", Which::StartGame, QRect(QPoint(160, 110), QPoint(280, 140)), "OK", {204, 114}, true},
-        CaptionCase{"OptionsAbbruch", Which::Options, QRect(QPoint(20, 150), QPoint(140, 180)), "Abbruch", {40, 153}, true},
-        CaptionCase{"OptionsOk", Which::Options, QRect(QPoint(160, 150), QPoint(280, 180)), "OK", {204, 153}, true},
-        CaptionCase{"ExitNein", Which::Exit, QRect(QPoint(50, 70), QPoint(170, 100)), "Nein", {90, 74}, false},
-        CaptionCase{"ExitJa", Which::Exit, QRect(QPoint(190, 70), QPoint(310, 100)), "Ja", {239, 74}, false},
-        CaptionCase{"InputNameOk", Which::InputName, QRect(QPoint(20, 112), QPoint(330, 142)), "OK", {154, 115}, false}),
+        CaptionCase{"StartGameAbbruch", Which::StartGame, {20, 110}, {140, 140}, "Abbruch", {40, 114}, true},
+        CaptionCase{"StartGameOk", Which::StartGame, {160, 110}, {280, 140}, "OK", {204, 114}, true},
+        CaptionCase{"OptionsAbbruch", Which::Options, {20, 150}, {140, 180}, "Abbruch", {40, 153}, true},
+        CaptionCase{"OptionsOk", Which::Options, {160, 150}, {280, 180}, "OK", {204, 153}, true},
+        CaptionCase{"ExitNein", Which::Exit, {50, 70}, {170, 100}, "Nein", {90, 74}, false},
+        CaptionCase{"ExitJa", Which::Exit, {190, 70}, {310, 100}, "Ja", {239, 74}, false},
+        CaptionCase{"InputNameOk", Which::InputName, {20, 112}, {330, 142}, "OK", {154, 115}, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DialogTest, TheNextShowingStartsWithEveryButtonPlain)

@@ -243,7 +243,8 @@ TEST_F(OptionsDialogTest, AToggleRedrawsTheCheckBoxAndKeepsItsLabel)
             EXPECT_EQ(RegionDiff(shown, {30, 70, 16, 16}, grid ? pictures.CheckBoxOn : pictures.CheckBoxOff, {0, 0}),
                       std::nullopt)
                 << "grid " << grid;
-            for (const QPoint p : labelPixels) ASSERT_EQ(At(shown, p.x(), p.y()), Colours::Gold) << p.x() << ", " << p.y();
+            for (const QPoint p : labelPixels)
+                ASSERT_EQ(At(shown, p.x(), p.y()), Colours::Gold) << p.x() << ", " << p.y();
         }
     });
 }
