@@ -41,17 +41,17 @@ void CloseChecked(FileDescriptor& file) {
 // "GAME OVER" must not take it away again: the table goes to the disk before
 // the file is closed. A device in the file's place that cannot be flushed
 // (EINVAL, EROFS) has nothing to lose.
-void SyncAndClose(FileDescriptor& file) {
-    if (::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) FailWithSystemError(errno);
+void SyncAndClose(FileDescriptor& file, const FileSystemCalls& calls) {
+    if (calls.Sync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) FailWithSystemError(errno);
     CloseChecked(file);
 }
 
 // Writes the whole new file in one go: record 0 zero, record 1 the table.
-void WriteNewFile(FileDescriptor& file, const HighScoreTable& table) {
+void WriteNewFile(FileDescriptor& file, const HighScoreTable& table, const FileSystemCalls& calls) {
     FileImage image{};
     std::memcpy(image.data() + HighScoreTableOffset, &table, sizeof table);
     if (const int error = WriteAllAt(file, image, 0); error != 0) FailWithSystemError(error);
-    SyncAndClose(file);
+    SyncAndClose(file, calls);
 }
 
 // The name a new file is written under before it takes its real one. It is
@@ -77,7 +77,7 @@ private:
 // under a scratch name and then linked to its real name, which fails when the
 // name exists: so highscores.dat never stands there short, not even after a
 // kill or a power cut in the middle, when every later read would fail on it.
-bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& table) {
+bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& table, const FileSystemCalls& calls) {
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0) return false;
     if (errno != ENOENT) FailNotOpen();
@@ -85,8 +85,8 @@ bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& ta
     const ScratchName scratch(path);
     FileDescriptor created(scratch.Path(), CreateNew);
     if (!created.IsOpen()) FailNotOpen();
-    WriteNewFile(created, table);
-    if (::link(scratch.Path().c_str(), path.c_str()) == 0) return true;
+    WriteNewFile(created, table, calls);
+    if (calls.Link(scratch.Path().c_str(), path.c_str()) == 0) return true;
     if (errno == EEXIST) return false;
     // A file system without hard links: the file is made in place instead.
     if (errno != EPERM && errno != EOPNOTSUPP) FailWithSystemError(errno);
@@ -96,7 +96,7 @@ bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& ta
         FailNotOpen();
     }
     try {
-        WriteNewFile(inPlace, table);
+        WriteNewFile(inPlace, table, calls);
     } catch (const HighScoreIoError&) {
         // Without it the next attempt simply starts afresh; the file is ours,
         // made exclusively.
@@ -109,11 +109,12 @@ bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& ta
 // Opens the existing file for a transfer. When there is none, it makes the
 // file with initial in record 1 instead and returns nothing: the new file then
 // holds just what the caller's transfer would have left in it.
-std::optional<FileDescriptor> OpenOrCreate(const std::filesystem::path& path, const HighScoreTable& initial) {
+std::optional<FileDescriptor> OpenOrCreate(const std::filesystem::path& path, const HighScoreTable& initial,
+                                           const FileSystemCalls& calls) {
     FileDescriptor existing(path, OpenExisting);
     if (existing.IsOpen()) return existing;
     if (existing.Error() != ENOENT) FailNotOpen();
-    if (CreateIfMissing(path, initial)) return std::nullopt;
+    if (CreateIfMissing(path, initial, calls)) return std::nullopt;
 
     // Another program made the file since the first look, or the name is a
     // link that points nowhere: one more open tells which.
@@ -130,8 +131,9 @@ std::filesystem::path HighScoresPath(const std::filesystem::path& programDir) {
     return programDir / "highscores.dat";
 }
 
-void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination) {
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), HighScoreTable{});
+void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination,
+                    const FileSystemCalls& calls) {
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), HighScoreTable{}, calls);
     if (!file) {
         destination = HighScoreTable{};
         return;
@@ -147,15 +149,17 @@ void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& des
     std::memcpy(&destination, record.data(), sizeof destination);
 }
 
-void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table) {
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), table);
+void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table,
+                     const FileSystemCalls& calls) {
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), table, calls);
     if (!file) return;
 
     const int error = WriteAllAt(*file, std::as_bytes(std::span(&table, 1)), HighScoreTableOffset);
     if (error != 0) FailWithSystemError(error);
-    SyncAndClose(*file);
+    SyncAndClose(*file, calls);
 }
 
-void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table) {
-    CreateIfMissing(HighScoresPath(programDir), table);
+void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table,
+                         const FileSystemCalls& calls) {
+    CreateIfMissing(HighScoresPath(programDir), table, calls);
 }

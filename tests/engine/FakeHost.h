@@ -13,13 +13,15 @@
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
 
-// What one DrawPlayfield showed: the board, the banner and the status panel.
+// What one DrawPlayfield showed: the board, the banner and the status panel,
+// whose time is counted at the pace in force.
 struct Frame {
     Playfield Board;
     bool LevelBanner = false;
     std::int32_t Level = 0;
     std::int32_t Score = 0;
     std::int32_t Lines = 0;
+    int IntervalMs = 0;
 };
 
 class FakeHost : public GameHost {
@@ -34,7 +36,7 @@ public:
 
     void DrawPlayfield() override {
         Calls.emplace_back("DrawPlayfield");
-        Frames.push_back(Frame{State.Board, State.LevelBanner, State.Level, State.Score, State.Lines});
+        Frames.push_back(Frame{State.Board, State.LevelBanner, State.Level, State.Score, State.Lines, IntervalMs});
         // The board is drawn only while the clock runs, and a drawn last
         // explosion frame becomes an empty cell.
         if (TimerOn) {

@@ -257,17 +257,22 @@ struct SpeedCase {
 
 class LoadingSpeedsUp : public LevelFile, public ::testing::WithParamInterface<SpeedCase> {};
 
-TEST_P(LoadingSpeedsUp, ByOneStepDownToTheFastestPace) {
+// The banner still shows the time at the old pace: from 525 to 500 ms the
+// shown time would otherwise halve a second early.
+TEST_P(LoadingSpeedsUp, ByOneStepDownToTheFastestPaceOnceTheBannerHasStood) {
     folder.Write("level.dat", LevelFileLines(1, {}));
     host.IntervalMs = GetParam().Before;
 
     ASSERT_TRUE(LoadLevel(state, host, 1));
 
+    ASSERT_EQ(host.Frames.size(), 1U);
+    EXPECT_EQ(host.Frames[0].IntervalMs, GetParam().Before);
     EXPECT_EQ(host.IntervalMs, GetParam().After);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, LoadingSpeedsUp,
-                         ::testing::Values(SpeedCase{700, 675}, SpeedCase{125, 100}, SpeedCase{100, 100}));
+                         ::testing::Values(SpeedCase{700, 675}, SpeedCase{525, 500}, SpeedCase{125, 100},
+                                           SpeedCase{100, 100}));
 
 struct LayoutCase {
     std::int32_t Level;

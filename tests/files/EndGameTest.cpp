@@ -56,8 +56,8 @@ protected:
             ++Dialogs;
             // The window is hatched behind the dialog and the clock is off.
             EXPECT_TRUE(State.DialogOpen);
-            EXPECT_EQ(Host.Calls.back(), "RepaintNow");
             EXPECT_FALSE(Host.TimerOn);
+            Host.Calls.emplace_back("AskName");
             State.DialogOpen = false;  // as the dialog's close does
             return TypedName;
         });
@@ -102,6 +102,7 @@ TEST_F(EndGameTest, AScoreThatRanksNowhereShowsNoDialogAndWritesNothing)
     const std::string before = ReadBytes(Folder / "highscores.dat");
     Run();
     EXPECT_EQ(Dialogs, 0);
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"Wait 100", "DrawPlayfield"})) << "no hatch without a dialog";
     EXPECT_EQ(ReadBytes(Folder / "highscores.dat"), before);
     EXPECT_TRUE(State.GameOver);
     EXPECT_FALSE(Host.TimerOn);
@@ -112,6 +113,8 @@ TEST_F(EndGameTest, Rank1MovesEveryEntryDownAndDropsTheOldTenth)
     HighScoreTable stored = TableWithScores({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
     // A short name over a longer one: the bytes behind the moved name stay.
     SetHighScoreName(stored, 2, "ABCDEFGHIJ");
+    // A damaged length byte moves as ten characters, within the last slot.
+    stored.Names[8] = {200, 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T'};
     WriteHighScores(Folder.Path(), stored);
     Run();
     const HighScoreTable table = FromFile();
@@ -122,7 +125,9 @@ TEST_F(EndGameTest, Rank1MovesEveryEntryDownAndDropsTheOldTenth)
     EXPECT_EQ(table.TickCounts[0], 987);
     for (int rank = 2; rank <= HighScoreRanks; ++rank) {
         const auto slot = static_cast<std::size_t>(rank - 1);
-        const std::string moved = rank == 3 ? "ABCDEFGHIJ" : "P" + std::to_string(rank - 1);
+        const std::string moved = rank == 3    ? "ABCDEFGHIJ"
+                                  : rank == 10 ? "KLMNOPQRST"
+                                               : "P" + std::to_string(rank - 1);
         EXPECT_EQ(HighScoreName(table, rank), moved) << rank;
         EXPECT_EQ(table.Scores[slot], stored.Scores[slot - 1]) << rank;
         EXPECT_EQ(table.Levels[slot], rank - 1) << rank;
@@ -131,6 +136,8 @@ TEST_F(EndGameTest, Rank1MovesEveryEntryDownAndDropsTheOldTenth)
     }
     EXPECT_EQ(table.Names[1][0], 2);
     EXPECT_EQ(std::string(table.Names[1].begin() + 3, table.Names[1].end()), "CDEFGHIJ");
+    EXPECT_EQ(table.Names[9][0], 10);
+    EXPECT_EQ(table.Padding, stored.Padding);
     EXPECT_EQ(0, std::memcmp(&State.HighScores, &table, sizeof table));
 }
 
@@ -193,8 +200,9 @@ TEST_F(EndGameTest, LeavesGameOverWithFreshPiecesAndZeroedCounters)
         }
     }
     EXPECT_NE(State.NextKind, State.CurrentKind);
-    EXPECT_EQ(Host.Waits, std::vector<int>{100});
-    EXPECT_EQ(Host.Calls.back(), "DrawPlayfield");
+    // The hatch is on screen before the dialog asks, and the panel shows
+    // "GAME OVER" once the new pieces are made.
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"RepaintNow", "AskName", "Wait 100", "DrawPlayfield"}));
     EXPECT_FALSE(Host.TimerOn);
 }
 

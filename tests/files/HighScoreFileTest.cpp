@@ -1,6 +1,7 @@
 // highscores.dat: the table in bytes 272 to 543, everything else kept, every
 // failure reported with its code and German text, no file left open.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include <ostream>
 
@@ -345,6 +348,165 @@ TEST_F(HighScoreFileTest, BadFolderNamesCannotTakeTheFile) {
         ExpectIoError([&] { WriteHighScores(programDir, Table); }, 103, "E/A-Fehler 103");
     }
 }
+
+// The three ways that make a missing file: a read, a write and the start-up.
+enum class Entry { Read, Write, StartUp };
+
+struct EntryCase {
+    const char* Name;
+    Entry Via;
+};
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+constexpr std::array Entries{EntryCase{"Read", Entry::Read}, EntryCase{"Write", Entry::Write},
+                             EntryCase{"StartUp", Entry::StartUp}};
+
+// Reads into table, or writes it; the start-up writes the all-zero table the
+// main window holds at that moment.
+void Reach(Entry via, const std::filesystem::path& programDir, HighScoreTable& table, const FileSystemCalls& calls) {
+    switch (via) {
+    case Entry::Read: ReadHighScores(programDir, table, calls); break;
+    case Entry::Write: WriteHighScores(programDir, table, calls); break;
+    case Entry::StartUp: EnsureHighScoreFile(programDir, HighScoreTable{}, calls); break;
+    }
+}
+
+// The file that a way in makes where none was.
+std::string MadeFile(Entry via, const HighScoreTable& table) {
+    return via == Entry::Write ? std::string(HighScoreRecordSize, '\0') + BytesOf(table) : InitialFile;
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
+const std::vector<std::string> OnlyTheFile{"highscores.dat"};
+
+// FAT and exFAT sticks and some network shares have no hard links: link()
+// fails there with EPERM or EOPNOTSUPP, and the file is made in place.
+class WithoutHardLinks : public HighScoreFileTest,
+                         public testing::WithParamInterface<std::tuple<EntryCase, int>> {};
+
+TEST_P(WithoutHardLinks, TheFileIsMadeInPlaceWhole) {
+    const auto [c, linkError] = GetParam();
+    int links = 0;
+    FileSystemCalls calls;
+    calls.Link = [&](const char*, const char*) {
+        ++links;
+        errno = linkError;
+        return -1;
+    };
+
+    Reach(c.Via, Folder.Path(), Table, calls);
+
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(ReadBytes(File), MadeFile(c.Via, Table));
+    EXPECT_EQ(NamesIn(Folder.Path()), OnlyTheFile);
+    if (c.Via == Entry::Read) {
+        EXPECT_EQ(BytesOf(Table), std::string(HighScoreRecordSize, '\0'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WithoutHardLinks, testing::Combine(testing::ValuesIn(Entries),
+                                                                  testing::Values(EPERM, EOPNOTSUPP)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) +
+                                    (std::get<1>(info.param) == EPERM ? "EPERM" : "EOPNOTSUPP");
+                         });
+
+TEST_F(HighScoreFileTest, AnyOtherFailureOfTheLinkIsReportedAndLeavesNoFile) {
+    FileSystemCalls calls;
+    calls.Link = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    for (const EntryCase& c : Entries) {
+        SCOPED_TRACE(c.Name);
+        ExpectIoError([&] { Reach(c.Via, Folder.Path(), Table, calls); }, 31, "E/A-Fehler 31");
+        EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+    }
+}
+
+// What a flush found: the file behind the descriptor and its bytes then.
+struct Flush {
+    ino_t Inode = 0;
+    std::string Bytes;
+};
+
+// Flushes through the system after noting what each flush found; a
+// descriptor that is no longer open is noted as inode 0.
+FileSystemCalls RecordingFlushes(std::vector<Flush>& flushes) {
+    FileSystemCalls calls;
+    calls.Sync = [&flushes](int descriptor) {
+        Flush flush;
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0) {
+            flush.Inode = status.st_ino;
+            flush.Bytes.resize(static_cast<std::size_t>(status.st_size));
+            EXPECT_EQ(::pread(descriptor, flush.Bytes.data(), flush.Bytes.size(), 0), status.st_size);
+        }
+        flushes.push_back(flush);
+        return ::fsync(descriptor);
+    };
+    return calls;
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_ino;
+}
+
+// A result must survive a power cut right after "GAME OVER": every write
+// flushes the file it made or changed, whole and still open, once.
+TEST_F(HighScoreFileTest, EveryWriteIsFlushedWholeBeforeTheFileIsClosed) {
+    for (const EntryCase& c : Entries) {
+        for (const bool existing : {false, true}) {
+            if (existing && c.Via != Entry::Write) continue;  // nothing to write then
+            SCOPED_TRACE(std::string(c.Name) + (existing ? " over an existing file" : " of a new file"));
+            std::filesystem::remove(File);
+            if (existing) WriteBytes(File, Pattern(600));
+            std::vector<Flush> flushes;
+
+            Reach(c.Via, Folder.Path(), Table, RecordingFlushes(flushes));
+
+            ASSERT_EQ(flushes.size(), 1U);
+            EXPECT_EQ(flushes[0].Inode, InodeOf(File));
+            EXPECT_EQ(flushes[0].Bytes, ReadBytes(File));
+        }
+    }
+}
+
+// Another program (a second copy of the game) makes the file between the
+// first look and the moment the new file would take its name: its file
+// stays, and the read or write goes to it.
+class FileAppearsMeanwhile : public HighScoreFileTest, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(FileAppearsMeanwhile, ItIsNeverReplaced) {
+    const std::string theirs = Pattern(600);
+    FileSystemCalls calls;
+    calls.Sync = [&](int descriptor) {
+        if (!std::filesystem::exists(File)) WriteBytes(File, theirs);
+        return ::fsync(descriptor);
+    };
+    const Entry via = GetParam().Via;
+
+    Reach(via, Folder.Path(), Table, calls);
+
+    std::string expected = theirs;
+    if (via == Entry::Write) expected.replace(HighScoreTableOffset, HighScoreRecordSize, BytesOf(Table));
+    EXPECT_EQ(ReadBytes(File), expected);
+    if (via == Entry::Read) {
+        EXPECT_EQ(BytesOf(Table), theirs.substr(HighScoreTableOffset, HighScoreRecordSize));
+    }
+    EXPECT_EQ(NamesIn(Folder.Path()), OnlyTheFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FileAppearsMeanwhile, testing::ValuesIn(Entries),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HighScoreFileTest, NoFreeDescriptorMeansTheFileCannotBeOpened) {
     WriteBytes(File, InitialFile);

@@ -1,6 +1,7 @@
 // The start-game, exit and name-entry dialogs on the shared dialog frame:
 // size and place, buttons and their strict bounds, hover and pointer, keys,
-// results, and the main window's hatch around every showing.
+// results, and the main window's hatch around every showing; and the
+// buttons of the options dialog with theirs.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 
+#include "DialogPixels.h"
 #include "DialogTestSupport.h"
 #include "PixelSupport.h"
 #include "dialogs/StartGameDlg.h"
@@ -20,7 +22,7 @@
 namespace {
 
 // How each dialog is opened from the main window.
-enum class Which { StartGame, Exit, InputName };
+enum class Which { StartGame, Exit, InputName, Options };
 
 void Open(TfrmMain& window, Which which)
 {
@@ -31,6 +33,7 @@ void Open(TfrmMain& window, Which which)
         window.State().DialogOpen = true;
         window.InputName().ShowModal();
         break;
+    case Which::Options: QTest::mousePress(&window, Qt::LeftButton, {}, {90, 201}); break;
     }
 }
 
@@ -39,6 +42,7 @@ void Close(QDialog& dialog, Which which)
 {
     const QPoint button = which == Which::StartGame ? QPoint(220, 125)  // OK
                           : which == Which::Exit    ? QPoint(110, 85)   // Nein
+                          : which == Which::Options ? QPoint(80, 165)   // Abbruch
                                                     : QPoint(175, 127);  // OK
     QTest::mousePress(&dialog, Qt::LeftButton, {}, button);
 }
@@ -229,6 +233,11 @@ struct HoverCase {
     bool ApplicationPointer;
 };
 
+void PrintTo(const HoverCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class DialogHoverTest : public DialogTest, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(DialogHoverTest, HighlightsUnderThePointerWithTheDialogsRuleAndPointerScope)
@@ -269,7 +278,100 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, DialogHoverTest,
     ::testing::Values(HoverCase{"StartGameOk", Which::StartGame, {220, 125}, {160, 125}, false, true},
                       HoverCase{"ExitJa", Which::Exit, {250, 85}, {190, 85}, true, true},
-                      HoverCase{"InputNameOk", Which::InputName, {175, 127}, {20, 127}, true, false}),
+                      HoverCase{"InputNameOk", Which::InputName, {175, 127}, {20, 127}, true, false},
+                      HoverCase{"OptionsOk", Which::Options, {220, 165}, {160, 165}, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct JumpCase {
+    const char* Name;
+    Which Dialog;
+    QPoint From;  // inside the first button
+    QPoint FromEdge;  // a pixel of its outline
+    QPoint To;
+    QPoint ToEdge;
+};
+
+void PrintTo(const JumpCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ButtonJumpTest : public DialogTest, public ::testing::WithParamInterface<JumpCase> {};
+
+// A quick pointer can go from one button straight onto the other, with no
+// move in the gap between them.
+TEST_P(ButtonJumpTest, AJumpFromButtonToButtonMovesTheHighlight)
+{
+    const JumpCase c = GetParam();
+    WhileOpen([&] { Open(Window, c.Dialog); },
+              [&](QDialog& dialog) {
+                  MoveTo(dialog, c.From);
+                  EXPECT_EQ(LeftEdge(dialog, c.FromEdge), Colours::HoverRed);
+                  MoveTo(dialog, c.To);
+                  const QImage shown = OnScreen(dialog);
+                  EXPECT_EQ(At(shown, c.FromEdge.x(), c.FromEdge.y()), Colours::Gold);
+                  EXPECT_EQ(At(shown, c.ToEdge.x(), c.ToEdge.y()), Colours::HoverRed);
+                  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+                  Close(dialog, c.Dialog);
+              });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonJumpTest,
+    ::testing::Values(JumpCase{"ExitNeinToJa", Which::Exit, {110, 85}, {50, 85}, {250, 85}, {190, 85}},
+                      JumpCase{"ExitJaToNein", Which::Exit, {250, 85}, {190, 85}, {110, 85}, {50, 85}},
+                      JumpCase{"StartGameAbbruchToOk", Which::StartGame, {80, 125}, {20, 125}, {220, 125}, {160, 125}},
+                      JumpCase{"StartGameOkToAbbruch", Which::StartGame, {220, 125}, {160, 125}, {80, 125}, {20, 125}},
+                      JumpCase{"OptionsAbbruchToOk", Which::Options, {80, 165}, {20, 165}, {220, 165}, {160, 165}},
+                      JumpCase{"OptionsOkToAbbruch", Which::Options, {220, 165}, {160, 165}, {80, 165}, {20, 165}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct CaptionCase {
+    const char* Name;
+    Which Dialog;
+    QPoint TopLeft;  // of the outline: (X1, Y1)
+    QPoint BottomRight;  // (X2, Y2)
+    const char* Caption;
+    QPoint At;  // of the coloured copy
+    bool Bold;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class CaptionTest : public DialogTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+// Captions stand at fixed places, not centred by measuring; plain or
+// highlighted, the coloured copy is at the same place.
+TEST_P(CaptionTest, TheCaptionStandsAtItsPlaceInGoldAndInRed)
+{
+    const CaptionCase c = GetParam();
+    // Inside the outline, clear of its rounded corners.
+    const QRect outline(c.TopLeft, c.BottomRight);
+    const QRect inside = outline.adjusted(11, 3, -11, -3);
+    const QString caption = QString::fromUtf8(c.Caption);
+    const QFont font = ArialFont(14, c.Bold);
+    WhileOpen([&] { Open(Window, c.Dialog); },
+              [&](QDialog& dialog) {
+                  EXPECT_EQ(TextDiff(OnScreen(dialog), inside, caption, font, c.At, Colours::Gold), std::nullopt);
+                  MoveTo(dialog, outline.center());
+                  EXPECT_EQ(TextDiff(OnScreen(dialog), inside, caption, font, c.At, Colours::HoverRed), std::nullopt);
+                  Close(dialog, c.Dialog);
+              });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, CaptionTest,
+    ::testing::Values(
+        CaptionCase{"StartGameAbbruch", Which::StartGame, {20, 110}, {140, 140}, "Abbruch", {40, 114}, true},
+        CaptionCase{"StartGameOk", Which::StartGame, {160, 110}, {280, 140}, "OK", {204, 114}, true},
+        CaptionCase{"OptionsAbbruch", Which::Options, {20, 150}, {140, 180}, "Abbruch", {40, 153}, true},
+        CaptionCase{"OptionsOk", Which::Options, {160, 150}, {280, 180}, "OK", {204, 153}, true},
+        CaptionCase{"ExitNein", Which::Exit, {50, 70}, {170, 100}, "Nein", {90, 74}, false},
+        CaptionCase{"ExitJa", Which::Exit, {190, 70}, {310, 100}, "Ja", {239, 74}, false},
+        CaptionCase{"InputNameOk", Which::InputName, {20, 112}, {330, 142}, "OK", {154, 115}, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DialogTest, TheNextShowingStartsWithEveryButtonPlain)
@@ -347,6 +449,24 @@ TEST_F(DialogTest, TheNameFieldTakesTenStorableCharactersAndStartsEmpty)
                       EXPECT_EQ(field.text(), QStringLiteral("Ärger mit "));
                       Close(dialog, Which::InputName);
                   });
+}
+
+// Names are what players type, symbols and all; "?" is a character like any
+// other, not the mark of one that the file cannot hold.
+TEST_F(DialogTest, TheNameFieldTakesEveryPrintableAsciiCharacter)
+{
+    QLineEdit& field = *Window.InputName().EditName;
+    WhileOpen([&] { Open(Window, Which::InputName); },
+              [&](QDialog& dialog) {
+                  for (char16_t first = u' '; first <= u'~'; first += MaxNameLength) {
+                      QString typed;
+                      for (char16_t c = first; c <= u'~' && typed.size() < MaxNameLength; ++c) typed += QChar(c);
+                      field.clear();
+                      TypeText(field, typed);
+                      EXPECT_EQ(field.text().toStdString(), typed.toStdString());
+                  }
+                  Close(dialog, Which::InputName);
+              });
 }
 
 TEST_F(DialogTest, AGameEndedWithAHighScoreAsksForTheNameOverTheHatchAndSavesIt)

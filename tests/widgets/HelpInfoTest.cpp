@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -114,6 +115,94 @@ TEST_F(PageTest, TheInfoTitleIsTheOnlyRedTextAndTheSeparatorHasItsShadow)
         QTest::keyClick(&page, Qt::Key_Escape);
     });
 }
+
+// A body line of a page, all in Arial 10: the black copy at (X, Y), the gold
+// one a pixel up and left of it.
+struct PageLine {
+    int X;
+    int Y;
+    const char16_t* Text;
+};
+
+struct PageCase {
+    const char* Name;
+    QPoint MenuButton;
+    std::vector<PageLine> Lines;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+// Where a line is looked for: the rows between the one above and the one
+// below, from its own left edge to the next text in its row or the frame.
+QRect LineBand(const PageLine& line, const std::vector<PageLine>& lines, int pageWidth)
+{
+    int right = pageWidth - 2;
+    for (const PageLine& other : lines)
+        if (other.Y == line.Y && other.X > line.X) right = std::min(right, other.X - 3);
+    return QRect(QPoint(line.X - 2, line.Y), QPoint(right, line.Y + 13));
+}
+
+class PageLinesTest : public PageTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageLinesTest, EveryLineStandsAtItsPlace)
+{
+    const PageCase& c = GetParam();
+    WithPage(c.MenuButton, Qt::LeftButton, [&](QWidget& page, const QImage& shown) {
+        for (const PageLine& line : c.Lines) {
+            const QString text = QString::fromUtf16(line.Text);
+            EXPECT_EQ(TextDiff(shown, LineBand(line, c.Lines, page.width()), text, ArialFont(10, false),
+                               {line.X - 1, line.Y - 1}, Colours::Gold),
+                      std::nullopt)
+                << text.toStdString();
+        }
+        QTest::keyClick(&page, Qt::Key_Escape);
+    });
+}
+
+const std::vector<PageCase> Pages{
+    {"Help",
+     HilfeButton,
+     {
+         {20, 55, u"Setzen Sie die herabfallenden Steine so zusammen, daß vollständige Zeilen entstehen."},
+         {20, 71, u"Wenn eine Zeile vollständig ist wird diese abgebaut und Sie erhalten Punkte dafür."},
+         {20, 88, u"Bauen Sie möglichst viele Zeilen gleichzeitig ab, denn das gibt mehr Punkte!"},
+         {50, 104, u"1 Zeile: 100 Punkte"},
+         {50, 120, u"2 Zeilen: 300 Punkte"},
+         {50, 136, u"3 Zeilen: 600 Punkte"},
+         {50, 152, u"4 Zeilen: 1000 Punkte"},
+         {20, 168, u"Die Steuerung gestaltet sich recht einfach: mit den Pfeil-Tasten LINKS und RECHTS"},
+         {20, 184, u"bewegen Sie einen fallenden Block in die entsprechende Richtung."},
+         {20, 200, u"Die Pfeil-Taste UNTEN läßt den Stein schneller fallen."},
+         {20, 216, u"Durch Betätigung der Pfeil-Taste OBEN oder STRG drehen Sie einen Block."},
+         {20, 232, u"Drücken Sie die Taste P, um das Spiel zu pausieren."},
+         {20, 252, u"Außerdem gibt es folgende Bonusgegenstände, die Ihnen das Leben erleichtern "},
+         {20, 268, u"oder aber auch erschweren werden:"},
+         {80, 291, u"Explodiert und zerstört dadurch die Blöcke im Umkreis. Sprengradius: 1"},
+         {80, 306, u"Für jeden durch die Explosion zerstörte Stein erhalten Sie 30 Punkte."},
+         {80, 331, u"Explodiert und zerstört dadurch die Blöcke im Umkreis. Sprengradius: 2"},
+         {80, 346, u"Für jeden durch die Explosion zerstörte Stein erhalten Sie 30 Punkte."},
+     }},
+    {"Info",
+     InfoButton,
+     {
+         {20, 53, u"Version 1.0 \u2013 \u00a9 2026 Quaderkaskade-Entwicklerteam"},
+         {20, 90, u"Programmierung: Quaderkaskade-Entwicklerteam"},
+         {20, 106, u"Grafik: Quaderkaskade-Entwicklerteam"},
+         {20, 135, u"Wenn Sie Kritik und Anregungen haben, können Sie sich gern schriftlich"},
+         {20, 151, u"(bevorzugt per Email) an uns wenden."},
+         {20, 180, u"Kontakt:"},
+         {20, 196, u"Anleitung:"},
+         {20, 212, u"Fehlerberichte und Wünsche sind dort herzlich willkommen."},
+         {190, 180, u"über den Issue-Tracker des Projekts"},
+         {190, 196, u"in der Datei README des Projekts"},
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageLinesTest, ::testing::ValuesIn(Pages),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 enum class Act { Escape, OtherKeys, LeftClick, RightClick };
 

@@ -168,6 +168,24 @@ const std::vector<CellCase> Cells{
 INSTANTIATE_TEST_SUITE_P(Files, HighScoreCellTest, ::testing::ValuesIn(Cells),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Nothing is kept between paints: a game that ends in another copy of the
+// program while the list is open shows on the list's next paint.
+TEST_F(HighScoreListTest, AFileChangedWhileTheListIsOpenShowsOnTheNextPaint)
+{
+    WithList([this](QWidget& dialog, const QImage& shown) {
+        EXPECT_EQ(CellDiff(shown, 1, Column::Points, QStringLiteral("0")), std::nullopt);
+        HighScoreTable table{};
+        SetHighScoreName(table, 1, "Neu");
+        table.Scores[0] = 4711;
+        WriteHighScores(Folder.Path(), table);
+        dialog.repaint();
+        const QImage repainted = OnScreen(dialog);
+        EXPECT_EQ(CellDiff(repainted, 1, Column::Name, QStringLiteral("Neu")), std::nullopt);
+        EXPECT_EQ(CellDiff(repainted, 1, Column::Points, QStringLiteral("4711")), std::nullopt);
+        Close(dialog);
+    });
+}
+
 TEST_F(HighScoreListTest, TheHeaderRuleLiesOverTheSeparators)
 {
     WithList([](QWidget& dialog, const QImage& shown) {

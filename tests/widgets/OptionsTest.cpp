@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -202,6 +204,81 @@ const std::vector<OptionsCase> Scenarios{
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, OptionsTest, ::testing::ValuesIn(Scenarios),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The dialog over a running game, opened from the menu; the test closes it.
+class OptionsDialogTest : public OptionsFixture {
+protected:
+    void WithDialog(const std::function<void(QWidget&)>& inside)
+    {
+        StartProgram(std::nullopt);
+        WhileOpen([&] { Window->FormMouseDown(OptionenButton.x(), OptionenButton.y()); },
+                  [&](QWidget& dialog) {
+                      inside(dialog);
+                      QTest::keyClick(&dialog, Qt::Key_Escape);
+                  });
+    }
+};
+
+// A toggle puts the new check box on screen at once, and its label stays.
+// (The label is drawn again over itself on its transparent ground, so its
+// edges grow a little bolder with every toggle; only the pixels that the
+// text covers fully are sure to be gold.)
+TEST_F(OptionsDialogTest, AToggleRedrawsTheCheckBoxAndKeepsItsLabel)
+{
+    const Images& pictures = SheetImages();
+    const QRect labelBand{47, 62, 240, 34};
+    QImage label = MakeBackBuffer(300, 190);
+    {
+        QPainter painter(&label);
+        painter.setFont(ArialFont(14, true));
+        DrawText(painter, 52, 66, QStringLiteral("Gitter anzeigen"), Colours::Gold);
+    }
+    const std::vector<QPoint> labelPixels = PixelsOf(label, labelBand, Colours::Gold);
+    ASSERT_FALSE(labelPixels.empty());
+    WithDialog([&](QWidget& dialog) {
+        for (const bool grid : {false, true}) {
+            QTest::mouseClick(&dialog, Qt::LeftButton, {}, GridArea);
+            ASSERT_EQ(Window->State().ShowGrid, grid);
+            const QImage shown = OnScreen(dialog);
+            EXPECT_EQ(RegionDiff(shown, {30, 70, 16, 16}, grid ? pictures.CheckBoxOn : pictures.CheckBoxOff, {0, 0}),
+                      std::nullopt)
+                << "grid " << grid;
+            for (const QPoint p : labelPixels)
+                ASSERT_EQ(At(shown, p.x(), p.y()), Colours::Gold) << p.x() << ", " << p.y();
+        }
+    });
+}
+
+// The pointer shows where a press acts: the hand over the grid area, the
+// inside of a tile and a button, the arrow anywhere else. Only a button
+// changes the picture.
+TEST_F(OptionsDialogTest, ThePointerIsAHandExactlyOverTheActiveAreasAndOnlyButtonsLightUp)
+{
+    struct Place {
+        QPoint At;
+        Qt::CursorShape Shape;
+    };
+    const std::vector<Place> places{
+        {GridArea, Qt::PointingHandCursor},  {{31, 71}, Qt::PointingHandCursor},  {{190, 87}, Qt::PointingHandCursor},
+        {{30, 80}, Qt::ArrowCursor},         {{191, 80}, Qt::ArrowCursor},        {{100, 88}, Qt::ArrowCursor},
+        {StyleTile(0), Qt::PointingHandCursor}, {StyleTile(1), Qt::PointingHandCursor},
+        {StyleTile(2), Qt::PointingHandCursor}, {StyleTile(3), Qt::PointingHandCursor},
+        {{146, 103}, Qt::PointingHandCursor}, {{254, 121}, Qt::PointingHandCursor},
+        {{145, 112}, Qt::ArrowCursor},       {{155, 102}, Qt::ArrowCursor},       {{203, 100}, Qt::ArrowCursor},
+        {{170, 110}, Qt::ArrowCursor},       {{5, 5}, Qt::ArrowCursor},
+    };
+    WithDialog([&](QWidget& dialog) {
+        const QImage before = OnScreen(dialog);
+        for (const Place& place : places) {
+            MoveTo(dialog, place.At);
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), place.Shape) << place.At.x() << ", " << place.At.y();
+        }
+        EXPECT_EQ(ImageDiff(OnScreen(dialog), before), std::nullopt);
+        MoveTo(dialog, OkButton);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+        EXPECT_NE(ImageDiff(OnScreen(dialog), before), std::nullopt);
+    });
+}
 
 // The strip shows the texture's own top-left corner as its ground; the gem's
 // corners and the frame's see-through parts show what the dialog holds there.

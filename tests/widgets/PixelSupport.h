@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "mainwindow/Images.h"
@@ -23,6 +24,12 @@ inline std::string Describe(const QColor& c)
 {
     return "rgb(" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) +
            ")";
+}
+
+// Failures name a colour by its parts, not by the bytes of the object.
+inline void PrintTo(const QColor& c, std::ostream* out)
+{
+    *out << Describe(c);
 }
 
 // Whether the rectangle `from` of `a` shows the same colours as `b` at `to`
