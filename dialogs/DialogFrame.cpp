@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "mainwindow/DesktopWindow.h"
 #include "mainwindow/Drawing.h"
 
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)
@@ -60,6 +61,7 @@ TDialog::TDialog(const DialogContext& context, PointerScope pointerScope, HoverD
     QPalette black = palette();
     black.setColor(QPalette::Window, Colours::Black);
     setPalette(black);
+    new FixedSizeGuard(*this);
 }
 
 TDialog::~TDialog()
@@ -70,7 +72,22 @@ TDialog::~TDialog()
 void TDialog::ShowModal()
 {
     FormShow();
-    exec();
+    do {
+        ShowingAgain = false;
+        // One taskbar entry for the program: the main window's.
+        StayOffTaskbar(*this);
+        exec();
+    } while (ShowingAgain);
+}
+
+void TDialog::ReturnToFront()
+{
+    // Activating the dialog does not raise it on a Wayland compositor;
+    // showing it anew does. Hiding ends the modal showing, which ShowModal
+    // resumes at once, with the dialog's state as it was.
+    if (!isVisible()) return;
+    ShowingAgain = true;
+    hide();
 }
 
 void TDialog::FormShow()

@@ -77,6 +77,9 @@ public:
     // Runs FormShow, then shows the dialog modally; returns when it has closed.
     // The main window's timer keeps firing meanwhile.
     void ShowModal();
+    // Brings the open dialog in front of every window again, with the
+    // keyboard, where the compositor has raised the main window over it.
+    void ReturnToFront();
 
 protected:
     // Where a pointer shape that the dialog sets applies: to the whole
@@ -141,6 +144,7 @@ private:
     PointerScope Scope;
     HoverDrawing Hovering;
     bool PointerOverridden = false;
+    bool ShowingAgain = false;
 };
 
 // A page without buttons over the game (help, info, the high-score list):
