@@ -72,12 +72,16 @@ TDialog::~TDialog()
 void TDialog::ShowModal()
 {
     FormShow();
+    bool again = false;
     do {
         ShowingAgain = false;
         // One taskbar entry for the program: the main window's.
         StayOffTaskbar(*this);
+        // Queued, so that it runs inside the showing, after Qt's own focus handling.
+        if (again) QMetaObject::invokeMethod(this, &TDialog::FormShownAgain, Qt::QueuedConnection);
         exec();
-    } while (ShowingAgain);
+        again = ShowingAgain;
+    } while (again);
 }
 
 void TDialog::ReturnToFront()

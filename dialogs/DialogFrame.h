@@ -95,6 +95,9 @@ protected:
     // The handlers a dialog may have. FormShow here centres the dialog with
     // its size; a dialog that resets more calls it first.
     virtual void FormShow();
+    // Runs when the dialog is shown again by ReturnToFront, once Qt has
+    // given the keyboard back to it; the dialog's state stays as it was.
+    virtual void FormShownAgain() {}
     virtual void FormPaint(QPainter& painter) = 0;  // the contents, over the background
     virtual void FormMouseMove(QPoint) {}
     virtual void FormMouseDown(QPoint) {}

@@ -86,13 +86,14 @@ wait_for_dialog() {
     return 1
 }
 
-# Succeeds once COMMAND... succeeds, trying every 20 ms for up to 5 s.
+# Succeeds once COMMAND... succeeds, trying every 20 ms for up to 10 s.
 poll() {
-    for _ in $(seq 250); do
+    local deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
         "$@" && return 0
         sleep 0.02
     done
-    return 1
+    "$@"
 }
 
 # --- Wayland: headless sway ----------------------------------------------------
@@ -159,12 +160,13 @@ stop_sway() {
 }
 
 # The program's windows as sway sees them, one JSON object a line, from the
-# bottom of the stack to the top: name, focused, rect (frame included) and
-# geometry (the window's own size).
+# bottom of the stack to the top: id, focused, fullscreen, size (the
+# window's own) and x, y (where its content stands on the output).
 sway_windows() {
     swaymsg -t get_tree | jq -c --argjson pid "$GAME_PID" \
         '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid? == $pid)][]
-         | {name, focused, rect, geometry, fullscreen: .fullscreen_mode}'
+         | {id, focused, fullscreen: .fullscreen_mode, size: "\(.geometry.width)x\(.geometry.height)",
+            x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y)}'
 }
 
 # A click of the left button at (X, Y) of the output.
