@@ -15,9 +15,10 @@ start_manager() {
     icewm) HOME=$MANAGER_DIR icewm >/dev/null 2>&1 & ;;
     fluxbox)
         # Without a style that sets no background fluxbox pops up a message window.
-        echo 'background: none' >"$MANAGER_DIR/overlay"
-        echo "session.styleOverlay: $MANAGER_DIR/overlay" >"$MANAGER_DIR/init"
-        HOME=$MANAGER_DIR fluxbox -rc "$MANAGER_DIR/init" >/dev/null 2>&1 &
+        mkdir "$MANAGER_DIR/.fluxbox"
+        echo 'background: none' >"$MANAGER_DIR/.fluxbox/overlay"
+        echo "session.styleOverlay: $MANAGER_DIR/.fluxbox/overlay" >"$MANAGER_DIR/.fluxbox/init"
+        HOME=$MANAGER_DIR fluxbox -rc "$MANAGER_DIR/.fluxbox/init" >/dev/null 2>&1 &
         ;;
     *) echo "unknown window manager $name" >&2; return 1 ;;
     esac
@@ -111,7 +112,7 @@ start_sway() {
     local as_user=() socket
     SWAY_DIR=$(mktemp -d)
     chmod 0700 "$SWAY_DIR"
-    printf 'output HEADLESS-1 resolution 1280x800 scale 1\n' >"$SWAY_DIR/config"
+    printf 'output HEADLESS-1 resolution 1280x800 scale 1\nxwayland disable\n' >"$SWAY_DIR/config"
     if [[ $(id -u) -eq 0 ]]; then
         id "$SWAY_USER" >/dev/null 2>&1 ||
             useradd --system --no-create-home --shell /usr/sbin/nologin "$SWAY_USER"

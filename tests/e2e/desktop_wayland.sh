@@ -93,7 +93,8 @@ check "nothing was painted on released images" \
 check "\"Abbruch\" closes the start-game dialog" poll no_window 300x150
 kill_request 600x440
 check "a close request without a dialog ends the program" poll ended
-wait "$GAME_PID"
-check "the program ends without an error" test $? -eq 0
+status=0
+wait "$GAME_PID" || status=$?
+check "the program ends without an error" test "$status" -eq 0
 GAME_PID=
 finish
