@@ -37,6 +37,9 @@ echo "main window: outer $(outer_rect "$main_window"), client $(client_rect "$ma
 read -r main_x main_y _ _ <<<"$(client_rect "$main_window")"
 read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
 
+dialog_click() {   # dialog_click W H X Y: a click at (X, Y) of the W x H dialog centred on the main window
+    xdotool mousemove $((outer_x + outer_w / 2 - $1 / 2 + $3)) $((outer_y + outer_h / 2 - $2 / 2 + $4)) click 1
+}
 as_placed() {   # as_placed WINDOW "X Y W H": at that client rectangle, neither maximised nor full screen
     [[ $(client_rect "$1") == "$2" ]] && ! net_wm_state "$1" | grep -q -E 'FULLSCREEN|MAXIMIZED'
 }
@@ -80,8 +83,8 @@ screen "$manager-options" >/dev/null
 # The name entry takes typed text, also after a click on the main window.
 xdotool mousemove $((main_x + 90)) $((main_y + 165)) click 1   # "Start"
 dialog=$(wait_for_dialog "$main_window")
-xdotool mousemove $((main_x + 300)) $((main_y + 220 + 50)) click 1   # its OK
-poll gone
+dialog_click 300 150 220 125   # its OK
+check "OK closes the start-game dialog" poll gone
 sleep 0.5
 xdotool mousemove $((main_x + 90)) $((main_y + 165)) click 1   # "Start" ends the game
 dialog=$(wait_for_dialog "$main_window")
@@ -92,7 +95,7 @@ xdotool mousemove $((main_x + 300)) $((main_y + 420)) click 1
 sleep 0.3
 xdotool type --delay 30 cd
 cp "$(screen "$manager-name")" "$work_dir/"
-xdotool mousemove $((outer_x + outer_w / 2)) $((outer_y + outer_h / 2 - 77 + 127)) click 1   # its OK
+dialog_click 350 154 175 127   # its OK
 entered() {
     python3 - "$program_dir/highscores.dat" <<'PY'
 import sys
@@ -102,7 +105,7 @@ PY
 check "the name typed before and after the click is saved at rank 1" poll entered
 dialog=$(wait_for_dialog "$main_window")   # "Start" goes on to ask how to play
 xdotool key Escape   # ignored by this dialog
-xdotool mousemove $((main_x + 300 - 150 + 80)) $((main_y + 220 - 75 + 125)) click 1   # "Abbruch"
+dialog_click 300 150 80 125   # "Abbruch"
 check "\"Abbruch\" closes the start-game dialog" poll gone
 
 wmctrl -i -c "$main_window"
