@@ -40,8 +40,15 @@ read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
 dialog_click() {   # dialog_click W H X Y: a click at (X, Y) of the W x H dialog centred on the main window
     xdotool mousemove $((outer_x + outer_w / 2 - $1 / 2 + $3)) $((outer_y + outer_h / 2 - $2 / 2 + $4)) click 1
 }
-as_placed() {   # as_placed WINDOW "X Y W H": at that client rectangle, neither maximised nor full screen
-    [[ $(client_rect "$1") == "$2" ]] && ! net_wm_state "$1" | grep -q -E 'FULLSCREEN|MAXIMIZED'
+# as_placed WINDOW "X Y W H": at that client rectangle (its corner within
+# 1 px: fluxbox puts a window back one pixel off after a full-screen state),
+# neither maximised nor full screen.
+as_placed() {
+    local x y w h want_x want_y want_w want_h
+    read -r x y w h <<<"$(client_rect "$1")"
+    read -r want_x want_y want_w want_h <<<"$2"
+    ((w == want_w && h == want_h && x - want_x <= 1 && want_x - x <= 1 && y - want_y <= 1 && want_y - y <= 1)) &&
+        ! net_wm_state "$1" | grep -q -E 'FULLSCREEN|MAXIMIZED'
 }
 # Each request is given a moment to take effect before the window is checked.
 for request in fullscreen maximized_vert,maximized_horz resize; do
@@ -61,7 +68,7 @@ xdotool mousemove $((main_x + 90)) $((main_y + 201)) click 1
 dialog=$(wait_for_dialog "$main_window")
 dialog_rect="$((outer_x + outer_w / 2 - 150)) $((outer_y + outer_h / 2 - 95)) 300 190"
 check "the options dialog is centred on the main window's outer rectangle" poll as_placed "$dialog" "$dialog_rect"
-check "the options dialog has no frame" test "$(outer_rect "$dialog")" = "$dialog_rect"
+check "the options dialog has no frame" test "$(outer_rect "$dialog")" = "$(client_rect "$dialog")"
 check "the options dialog is modal" bash -c "grep -q _NET_WM_STATE_MODAL <<<'$(net_wm_state "$dialog")'"
 check "the options dialog is off the taskbar" bash -c "grep -q _NET_WM_STATE_SKIP_TASKBAR <<<'$(net_wm_state "$dialog")'"
 wmctrl -i -r "$dialog" -b add,fullscreen
@@ -70,7 +77,7 @@ check "after a full-screen request the dialog is 300 x 190 at its place" poll as
 
 xdotool mousemove $((main_x + 300)) $((main_y + 420)) click 1   # the hatched window, below the dialog
 sleep 0.3
-read -r dialog_x dialog_y _ _ <<<"$dialog_rect"
+read -r dialog_x dialog_y _ _ <<<"$(client_rect "$dialog")"
 check "after a click on the main window the dialog is still in front" gold_at "$dialog_x" $((dialog_y + 95))
 wmctrl -i -c "$main_window"
 sleep 0.5   # time for the request to do what it would
