@@ -24,7 +24,12 @@ class QWidget;
 
 // The frame that the X11 window manager has put around the window, if it
 // has said so.
-[[nodiscard]] std::optional<QMargins> FrameAround(QWidget& window);
+[[nodiscard]] std::optional<QMargins> FrameAround(const QWidget& window);
+
+// The window's outer rectangle, frame included, in screen pixels. Under X11
+// the frame is read from the manager each time: Qt keeps the frame it saw
+// last, which can be the empty one of a full-screen moment.
+[[nodiscard]] QRect OuterRectangle(const QWidget& window);
 
 // Asks the window manager to leave the window out of its taskbar. For a
 // window that is about to be shown: the request is part of the window's

@@ -68,6 +68,7 @@ xdotool mousemove $((main_x + 90)) $((main_y + 201)) click 1
 dialog=$(wait_for_dialog "$main_window")
 dialog_rect="$((outer_x + outer_w / 2 - 150)) $((outer_y + outer_h / 2 - 95)) 300 190"
 check "the options dialog is centred on the main window's outer rectangle" poll as_placed "$dialog" "$dialog_rect"
+echo "options dialog: at $(client_rect "$dialog"), centred would be $dialog_rect"
 check "the options dialog has no frame" test "$(outer_rect "$dialog")" = "$(client_rect "$dialog")"
 check "the options dialog is modal" bash -c "grep -q _NET_WM_STATE_MODAL <<<'$(net_wm_state "$dialog")'"
 check "the options dialog is off the taskbar" bash -c "grep -q _NET_WM_STATE_SKIP_TASKBAR <<<'$(net_wm_state "$dialog")'"
