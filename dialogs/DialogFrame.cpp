@@ -6,12 +6,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "mainwindow/DesktopWindow.h"
 #include "mainwindow/Drawing.h"
 
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)
 {
     dialog.setFixedSize(width, height);
-    const QRect main = mainWindow.frameGeometry();
+    const QRect main = OuterRectangle(mainWindow);
     // C++ division truncates toward zero, also for a window left of the screen.
     dialog.move(main.left() + main.width() / 2 - width / 2, main.top() + main.height() / 2 - height / 2);
 }
@@ -60,6 +61,7 @@ TDialog::TDialog(const DialogContext& context, PointerScope pointerScope, HoverD
     QPalette black = palette();
     black.setColor(QPalette::Window, Colours::Black);
     setPalette(black);
+    new FixedSizeGuard(*this);
 }
 
 TDialog::~TDialog()
@@ -70,7 +72,26 @@ TDialog::~TDialog()
 void TDialog::ShowModal()
 {
     FormShow();
-    exec();
+    bool again = false;
+    do {
+        ShowingAgain = false;
+        // One taskbar entry for the program: the main window's.
+        StayOffTaskbar(*this);
+        // Queued, so that it runs inside the showing, after Qt's own focus handling.
+        if (again) QMetaObject::invokeMethod(this, &TDialog::FormShownAgain, Qt::QueuedConnection);
+        exec();
+        again = ShowingAgain;
+    } while (again);
+}
+
+void TDialog::ReturnToFront()
+{
+    // Activating the dialog does not raise it on a Wayland compositor;
+    // showing it anew does. Hiding ends the modal showing, which ShowModal
+    // resumes at once, with the dialog's state as it was.
+    if (!isVisible()) return;
+    ShowingAgain = true;
+    hide();
 }
 
 void TDialog::FormShow()

@@ -77,6 +77,9 @@ public:
     // Runs FormShow, then shows the dialog modally; returns when it has closed.
     // The main window's timer keeps firing meanwhile.
     void ShowModal();
+    // Brings the open dialog in front of every window again, with the
+    // keyboard, where the compositor has raised the main window over it.
+    void ReturnToFront();
 
 protected:
     // Where a pointer shape that the dialog sets applies: to the whole
@@ -92,6 +95,9 @@ protected:
     // The handlers a dialog may have. FormShow here centres the dialog with
     // its size; a dialog that resets more calls it first.
     virtual void FormShow();
+    // Runs when the dialog is shown again by ReturnToFront, once Qt has
+    // given the keyboard back to it; the dialog's state stays as it was.
+    virtual void FormShownAgain() {}
     virtual void FormPaint(QPainter& painter) = 0;  // the contents, over the background
     virtual void FormMouseMove(QPoint) {}
     virtual void FormMouseDown(QPoint) {}
@@ -141,6 +147,7 @@ private:
     PointerScope Scope;
     HoverDrawing Hovering;
     bool PointerOverridden = false;
+    bool ShowingAgain = false;
 };
 
 // A page without buttons over the game (help, info, the high-score list):

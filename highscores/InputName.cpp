@@ -77,6 +77,14 @@ void TfrmInputName::FormShow()
     EditName->setFocus();
 }
 
+void TfrmInputName::FormShownAgain()
+{
+    // Qt selects the whole text when the field gets the keyboard back this
+    // way, and the next key would replace the name typed so far.
+    EditName->deselect();
+    EditName->end(false);
+}
+
 void TfrmInputName::FormPaint(QPainter& painter)
 {
     const int width = DialogSize().width();

@@ -20,6 +20,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormShownAgain() override;
     void FormPaint(QPainter& painter) override;
     void FormMouseMove(QPoint at) override;
     void FormMouseDown(QPoint at) override;

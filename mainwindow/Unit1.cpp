@@ -1,11 +1,13 @@
 #include "mainwindow/Unit1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -27,6 +29,7 @@
 #include "highscores/HighScoreFile.h"
 #include "highscores/Highscore.h"
 #include "highscores/InputName.h"
+#include "mainwindow/DesktopWindow.h"
 #include "mainwindow/Drawing.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/Playfield.h"
@@ -97,6 +100,7 @@ void TfrmMain::SetUpWindow()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    new FixedSizeGuard(*this);
 }
 
 void TfrmMain::FormCreate()
@@ -119,8 +123,35 @@ void TfrmMain::FormClose()
 
 void TfrmMain::CentreOnScreen()
 {
+    const std::optional<QMargins> frame = FrameBeforeFirstShow(*this);
+    FrameKnown = frame.has_value();
+    CentreOuterRectangle(frame.value_or(QMargins()));
+}
+
+void TfrmMain::CentreOuterRectangle(QMargins frame)
+{
+    // The same truncating division as the dialogs' centring on this window.
+    const QSize outer = size().grownBy(frame);
     const QRect screenArea = screen()->geometry();
-    move(screenArea.center() - rect().center());
+    const QPoint outerTopLeft(screenArea.left() + screenArea.width() / 2 - outer.width() / 2,
+                              screenArea.top() + screenArea.height() / 2 - outer.height() / 2);
+    // The client area's place, which means the same to Qt before and after
+    // the window exists and whether Qt knows the frame or not.
+    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
+}
+
+void TfrmMain::WatchForFrame(int attempt)
+{
+    // A window manager that did not tell its frame before the first showing
+    // (fluxbox) tells it soon after; the window then moves once.
+    constexpr int Attempts = 50;
+    constexpr int IntervalMs = 20;
+    if (const std::optional<QMargins> frame = FrameAround(*this)) {
+        FrameKnown = true;
+        CentreOuterRectangle(*frame);
+    } else if (attempt < Attempts) {
+        QTimer::singleShot(IntervalMs, this, [this, attempt] { WatchForFrame(attempt + 1); });
+    }
 }
 
 bool TfrmMain::Timer1Enabled() const
@@ -246,8 +277,30 @@ void TfrmMain::mousePressEvent(QMouseEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // While a modal dialog is open the close request is refused, as Qt does
+    // by itself on X11. Wayland delivers it all the same, and accepting it
+    // would end the program under the dialog and lose what it holds.
+    if (QApplication::activeModalWidget() != nullptr) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!FrameKnown) WatchForFrame(0);
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    // A click on the hatched window lets a Wayland compositor raise it over
+    // its modal dialog; the dialog comes back in front with the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnWayland())
+        if (auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget())) dialog->ReturnToFront();
+    QWidget::changeEvent(event);
 }
 
 void TfrmMain::Wait(int ms)

@@ -53,4 +53,9 @@ void WindowSurface::Paint(const QPaintEvent& event)
     // Without smoothing: on a scaled screen each pixel becomes a sharp block.
     QPainter painter(&Window);
     painter.drawImage(event.rect(), Image, event.rect());
+    // A window manager can make the window larger than its picture for a
+    // moment (maximised, full screen) before the window returns to its size:
+    // the area beyond the picture is black meanwhile.
+    const QRegion beyond = QRegion(event.rect()) - QRect(QPoint(0, 0), Image.size());
+    for (const QRect& area : beyond) painter.fillRect(area, Colours::Black);
 }

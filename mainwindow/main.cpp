@@ -21,10 +21,23 @@ void UseWholeScaleFactors()
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
+// On a Wayland desktop the game is a native Wayland client: it runs in a
+// session without any X server, and on a scaled screen the compositor shows
+// its whole-number scaled pictures pixel for pixel (README, "Wayland").
+// Without Qt's Wayland plugin it falls back to X11. QT_QPA_PLATFORM, when
+// set, always decides.
+void ChooseWindowSystem()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland") return;
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    ChooseWindowSystem();
     UseWholeScaleFactors();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quaderkaskade"));

@@ -1,0 +1,143 @@
+// What the windows do when a desktop asks more of them than a fixed-size game
+// window should give: a close request under a modal dialog, maximised and
+// full-screen states, resizes from outside, a dialog shown again in front.
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QWindow>
+
+#include "DialogTestSupport.h"
+#include "highscores/InputName.h"
+#include "mainwindow/Drawing.h"
+#include "mainwindow/WindowSurface.h"
+
+namespace {
+
+// Pixels of the image that are not black.
+int Coloured(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+    return count;
+}
+
+TEST_F(DialogTest, ACloseRequestWhileADialogIsOpenIsRefusedAndTheWindowStaysWhole)
+{
+    bool closed = true;
+    WhileOpen([&] { QTest::keyClick(&Window, Qt::Key_Escape); },  // the exit dialog
+              [&](QDialog& dialog) {
+                  closed = Window.close();
+                  EXPECT_TRUE(dialog.isVisible());
+                  QTest::keyClick(&dialog, Qt::Key_Escape);  // "Nein"
+              });
+    EXPECT_FALSE(closed);
+    ASSERT_TRUE(Window.isVisible());
+    // The images are still there: the plain picture comes back whole.
+    Window.RepaintNow();
+    EXPECT_GT(Coloured(OnScreen(Window)), 600 * 440 / 2);
+    EXPECT_TRUE(Window.close());
+}
+
+TEST_F(DialogTest, MaximisedFullScreenAndResizedFromOutsideTheMainWindowReturnsToItsSizeAndPlace)
+{
+    const QRect placed = Window.geometry();
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        Window.setWindowState(state);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window.windowState(), Qt::WindowNoState) << state;
+        EXPECT_EQ(Window.geometry(), placed) << state;
+    }
+    Window.windowHandle()->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.geometry(), placed);
+    Window.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.windowState(), Qt::WindowMinimized);
+}
+
+TEST_F(DialogTest, ADialogMadeFullScreenReturnsToItsSizeAndPlace)
+{
+    WhileOpen([&] { QTest::keyClick(&Window, Qt::Key_Escape); },
+              [&](QDialog& dialog) {
+                  const QRect placed = dialog.geometry();
+                  EXPECT_EQ(placed.size(), QSize(370, 120));
+                  dialog.setWindowState(Qt::WindowFullScreen);
+                  QCoreApplication::processEvents();
+                  EXPECT_EQ(dialog.windowState(), Qt::WindowNoState);
+                  EXPECT_EQ(dialog.geometry(), placed);
+                  QTest::keyClick(&dialog, Qt::Key_Escape);
+              });
+}
+
+// Runs `act` once the dialog is visible again, within its new showing.
+void WhenShownAgain(QDialog& dialog, const std::function<void()>& act)
+{
+    QTimer::singleShot(10, &dialog, [&dialog, act] {
+        if (dialog.isVisible())
+            act();
+        else
+            WhenShownAgain(dialog, act);
+    });
+}
+
+TEST_F(DialogTest, TheNameEntryBroughtBackInFrontKeepsTheNameAndTakesMoreTyping)
+{
+    TfrmInputName& entry = Window.InputName();
+    QLineEdit& field = *entry.EditName;
+    bool shownAgain = false;
+    WhileOpen([&] {
+                  Window.State().DialogOpen = true;
+                  entry.ShowModal();
+              },
+              [&](QDialog&) {
+                  QTest::keyClicks(&field, QStringLiteral("Ab"));
+                  WhenShownAgain(entry, [&] {
+                      shownAgain = true;
+                      QCoreApplication::sendPostedEvents();
+                      EXPECT_EQ(entry.focusWidget(), &field);
+                      QTest::keyClicks(&field, QStringLiteral("cd"));
+                      QTest::mousePress(&entry, Qt::LeftButton, {}, {175, 127});  // OK
+                  });
+                  entry.ReturnToFront();
+              });
+    EXPECT_TRUE(shownAgain);
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(field.text(), QStringLiteral("Abcd"));
+    EXPECT_FALSE(Window.State().DialogOpen);
+}
+
+// A window whose picture is smaller than the window, as while a window
+// manager holds it maximised for a moment.
+class LargerThanItsPicture : public QWidget {
+public:
+    LargerThanItsPicture()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+        Surface.Resize({50, 40});
+        Surface.Picture().fill(Colours::Gold);
+        resize(80, 60);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { Surface.Paint(*event); }
+
+private:
+    WindowSurface Surface{*this, [] {}};
+};
+
+TEST(WindowSurfaceTest, AWindowLargerThanItsPictureIsBlackBeyondIt)
+{
+    LargerThanItsPicture window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = OnScreen(window);
+    ASSERT_EQ(shown.size(), QSize(80, 60));
+    EXPECT_EQ(shown.pixel(49, 39), Colours::Gold.rgb());
+    EXPECT_EQ(Coloured(shown.copy(50, 0, 30, 60)), 0);
+    EXPECT_EQ(Coloured(shown.copy(0, 40, 80, 20)), 0);
+}
+
+}  // namespace
