@@ -85,6 +85,8 @@ TEST_F(DialogTest, TheNameEntryBroughtBackInFrontKeepsTheNameAndTakesMoreTyping)
     TfrmInputName& entry = Window.InputName();
     QLineEdit& field = *entry.EditName;
     bool shownAgain = false;
+    // The entry shows a second time, brought back in front.
+    const ExpectedDialogs again([&](const QDialog& dialog) { return &dialog == &entry; }, 2);
     WhileOpen([&] {
                   Window.State().DialogOpen = true;
                   entry.ShowModal();
