@@ -96,5 +96,6 @@ check "a close request without a dialog ends the program" poll ended
 status=0
 wait "$GAME_PID" || status=$?
 check "the program ends without an error" test "$status" -eq 0
+[[ $status -eq 0 ]] || sed 's/^/  program: /' "$work_dir/stderr" >&2
 GAME_PID=
 finish
