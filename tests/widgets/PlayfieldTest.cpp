@@ -235,6 +235,43 @@ INSTANTIATE_TEST_SUITE_P(Panels, StatusValueTest,
                                     std::to_string(value < 0 ? -value : value);
                          });
 
+// A value that reads as in the last frame is copied back from the pixels it
+// left then. Whatever came before, every frame must equal the same state
+// composed on fresh images: a value whose ink reaches past its cell (a bold
+// 4), a value that changes and changes back, the grid and the timer toggled
+// between frames.
+TEST_F(PlayfieldTest, AFrameEqualsTheSameStateComposedAfresh)
+{
+    struct Frame {
+        std::int32_t Score;
+        std::int32_t Lines;
+        bool Grid;
+        bool Running;
+    };
+    constexpr std::array<Frame, 7> frames{{
+        {2664, 4, false, false},
+        {2664, 4, false, false},
+        {7, 4, true, true},
+        {2664, 44, true, true},
+        {2664, 44, false, false},
+        {-2147483647 - 1, 44, true, false},
+        {2664, 4, false, true},
+    }};
+    State.Level = 14;
+    State.Ticks = 441;
+    for (const Frame& frame : frames) {
+        State.Score = frame.Score;
+        State.Lines = frame.Lines;
+        State.ShowGrid = frame.Grid;
+        Timer1On = frame.Running;
+        const QImage shown = ComposeCopy();
+        Images fresh = SheetImages();
+        ComposePlayfield(State, fresh, Timer1On, Interval);
+        EXPECT_EQ(ImageDiff(shown, fresh.PlayfieldBuffer), std::nullopt)
+            << "score " << frame.Score << ", rows " << frame.Lines << ", grid " << frame.Grid;
+    }
+}
+
 struct TimeCase {
     std::int32_t Ticks;
     int Interval;
