@@ -71,8 +71,12 @@ check "the main window is still there" has_window 600x440
 request_fullscreen 350x154
 check "a full-screen request leaves the name entry at 350 x 154" poll own_size 350x154
 
+# The click raises the main window, and the program shows the dialog anew: a
+# new window in front, which must stand before the test types into it.
+before=$(field 350x154 id)
+back_in_front() { top_is 350x154 && [[ $(field 350x154 id) != "$before" ]]; }
 click_at 600x440 300 420   # the hatched window, below the dialog
-check "after a click on the main window the dialog is back in front with the keyboard" poll top_is 350x154
+check "after a click on the main window the dialog is back in front with the keyboard" poll back_in_front
 wtype cd
 click_at 350x154 175 127   # OK
 check "OK closes the name entry" poll no_window 350x154
@@ -91,8 +95,12 @@ check "nothing was painted on released images" \
     bash -c "! grep -q -E 'Painter not active|Paint device returned engine' '$work_dir/stderr'"
 
 check "\"Abbruch\" closes the start-game dialog" poll no_window 300x150
-kill_request 600x440
-check "a close request without a dialog ends the program" poll ended
+# The dialog's window goes a moment before its modal loop ends, and a request
+# within that moment is refused: a player would press again, and so does the test.
+close_ends() { kill_request 600x440 2>/dev/null; sleep 0.2; ended; }
+check "a close request without a dialog ends the program" poll close_ends
+# A program that did not end is stopped here, so the test ends with its report.
+ended || kill -9 "$GAME_PID" 2>/dev/null || true
 status=0
 wait "$GAME_PID" || status=$?
 check "the program ends without an error" test "$status" -eq 0
