@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "mainwindow/Unit1.h"
 
@@ -46,5 +48,15 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.quaderkaskade.Quaderkaskade"));
     TfrmMain frmMain;
     frmMain.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Qt 6.4's Wayland platform can hang while it takes its connection down
+    // at exit: the main thread waits for the Wayland event thread, which
+    // waits in wl_display_read_events for an answer that never comes, and the
+    // window is gone while the process stays. Everything the game keeps is on
+    // disk by now, so on Wayland the process ends here, without that teardown.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
