@@ -12,9 +12,7 @@
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)
 {
     dialog.setFixedSize(width, height);
-    const QRect main = OuterRectangle(mainWindow);
-    // C++ division truncates toward zero, also for a window left of the screen.
-    dialog.move(main.left() + main.width() / 2 - width / 2, main.top() + main.height() / 2 - height / 2);
+    dialog.move(CentredIn(OuterRectangle(mainWindow), {width, height}));
 }
 
 void PaintDialogBackground(QPainter& painter, QSize size, const QImage& texture)

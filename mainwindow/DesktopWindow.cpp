@@ -87,6 +87,11 @@ void SendToManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
 
 }  // namespace
 
+QPoint CentredIn(const QRect& area, QSize size)
+{
+    return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
+}
+
 bool OnWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -8,10 +8,17 @@
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <optional>
 
 class QWidget;
+
+// The top-left corner that centres a rectangle of `size` in `area`. C++
+// division truncates toward zero, also for an area left of the screen; the
+// main window on the screen and every dialog on the main window use it.
+[[nodiscard]] QPoint CentredIn(const QRect& area, QSize size);
 
 // Whether the program runs as a native Wayland client.
 [[nodiscard]] bool OnWayland();

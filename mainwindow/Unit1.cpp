@@ -130,11 +130,7 @@ void TfrmMain::CentreOnScreen()
 
 void TfrmMain::CentreOuterRectangle(QMargins frame)
 {
-    // The same truncating division as the dialogs' centring on this window.
-    const QSize outer = size().grownBy(frame);
-    const QRect screenArea = screen()->geometry();
-    const QPoint outerTopLeft(screenArea.left() + screenArea.width() / 2 - outer.width() / 2,
-                              screenArea.top() + screenArea.height() / 2 - outer.height() / 2);
+    const QPoint outerTopLeft = CentredIn(screen()->geometry(), size().grownBy(frame));
     // The client area's place, which means the same to Qt before and after
     // the window exists and whether Qt knows the frame or not.
     setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
