@@ -47,42 +47,51 @@ constexpr int EditHeight = 31;
 
 TfrmInputName::TfrmInputName(const DialogContext& context)
     : TDialog(context, PointerScope::OwnWindow, HoverDrawing::EveryMove),
-      EditName(new QLineEdit(this)),
       Buttons{{{EditLeft, 112, 0, 142, QStringLiteral("OK"), {154, 115}, ArialFont(14, false)}}}
 {
-    EditName->setMaxLength(MaxNameLength);
-    EditName->setValidator(new Windows1252Validator(EditName));
-    EditName->setFont(NameFont());
-    QPalette colours = EditName->palette();
-    colours.setColor(QPalette::Base, QColor(128, 128, 128));
-    colours.setColor(QPalette::Text, QColor(255, 255, 0));
-    EditName->setPalette(colours);
-    EditName->setFixedHeight(EditHeight);
-    setFocusProxy(EditName);
-    PlaceEditName();
+}
+
+QLineEdit& TfrmInputName::EditName()
+{
+    // Made when the dialog is first shown, not with it: most sessions never
+    // show it, and a text field with its fonts would be held all the same.
+    if (!Field) {
+        Field = new QLineEdit(this);
+        Field->setMaxLength(MaxNameLength);
+        Field->setValidator(new Windows1252Validator(Field));
+        Field->setFont(NameFont());
+        QPalette colours = Field->palette();
+        colours.setColor(QPalette::Base, QColor(128, 128, 128));
+        colours.setColor(QPalette::Text, QColor(255, 255, 0));
+        Field->setPalette(colours);
+        Field->setFixedHeight(EditHeight);
+        setFocusProxy(Field);
+        PlaceEditName();
+    }
+    return *Field;
 }
 
 void TfrmInputName::PlaceEditName()
 {
-    EditName->setGeometry(EditLeft, EditTop, DialogSize().width() - 2 * EditLeft, EditHeight);
-    Buttons[0].X2 = EditName->geometry().right() + 1;
+    Field->setGeometry(EditLeft, EditTop, DialogSize().width() - 2 * EditLeft, EditHeight);
+    Buttons[0].X2 = Field->geometry().right() + 1;
 }
 
 void TfrmInputName::FormShow()
 {
     Buttons[0].Hover = false;
     TDialog::FormShow();
-    EditName->clear();
+    EditName().clear();
     // Typing goes straight into the field.
-    EditName->setFocus();
+    EditName().setFocus();
 }
 
 void TfrmInputName::FormShownAgain()
 {
     // Qt selects the whole text when the field gets the keyboard back this
     // way, and the next key would replace the name typed so far.
-    EditName->deselect();
-    EditName->end(false);
+    EditName().deselect();
+    EditName().end(false);
 }
 
 void TfrmInputName::FormPaint(QPainter& painter)

@@ -16,7 +16,7 @@ public:
 
     // The text field: at most ten characters, each one that highscores.dat
     // can store.
-    QLineEdit* EditName;
+    QLineEdit& EditName();
 
 protected:
     void FormShow() override;
@@ -30,5 +30,6 @@ protected:
 private:
     void PlaceEditName();
 
+    QLineEdit* Field = nullptr;
     std::array<DialogButton, 1> Buttons;
 };

@@ -84,6 +84,35 @@ void CopyPixels(QImage& target, QPoint to, const QImage& source, QRect from)
     }
 }
 
+void FillPixels(QImage& target, QRect area, QRgb colour)
+{
+    Q_ASSERT(target.format() == QImage::Format_RGB32 && target.rect().contains(area));
+    if (area.isEmpty()) return;
+    const qsizetype stride = target.bytesPerLine();
+    uchar* first = target.bits() + area.y() * stride + area.x() * static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* pixels = reinterpret_cast<QRgb*>(first);
+    std::fill(pixels, pixels + area.width(), colour);
+    // The other rows are copies of the first: a block copy runs several
+    // pixels to a step, where the fill above sets one.
+    const auto rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    uchar* row = first;
+    for (int y = 1; y < area.height(); ++y) {
+        row += stride;
+        std::memcpy(row, first, rowBytes);
+    }
+}
+
+QImage SharedArea(QImage& image, QRect area)
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32 && image.rect().contains(area));
+    const qsizetype stride = image.bytesPerLine();
+    uchar* first = image.bits() + area.y() * stride + area.x() * static_cast<qsizetype>(sizeof(QRgb));
+    QImage shared(first, area.width(), area.height(), stride, image.format());
+    shared.setDotsPerMeterX(image.dotsPerMeterX());
+    shared.setDotsPerMeterY(image.dotsPerMeterY());
+    return shared;
+}
+
 void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& colour)
 {
     const QPoint delta = to - from;

@@ -39,6 +39,14 @@ void CopyImage(QPainter& painter, QPoint to, const QImage& source);
 // painter: the playfield makes some two hundred of them per frame. Do not
 // use it on an image that a painter is drawing on.
 void CopyPixels(QImage& target, QPoint to, const QImage& source, QRect from);
+// Sets every pixel of `area` (inside `target`, a 32-bit RGB image) to `colour`,
+// without a painter.
+void FillPixels(QImage& target, QRect area, QRgb colour);
+// The rectangle `area` of `image` as an image of its own that shares the
+// pixels: what is drawn into the one is drawn into the other. It is valid
+// only as long as `image` keeps these pixels, so it is made for one use and
+// not kept.
+QImage SharedArea(QImage& image, QRect area);
 
 // A 1-pixel line from `from` towards `to`, not antialiased; the end point
 // itself stays undrawn.

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "engine/GameState.h"
 #include "mainwindow/Drawing.h"
 
 namespace {
@@ -15,8 +14,9 @@ QRect Rect(const SpriteRegion& region)
 QImage Cut(const QImage& sheet, const SpriteRegion& region)
 {
     QImage image = MakeBackBuffer(region.W, region.H);
-    QPainter painter(&image);
-    CopyRect(painter, {0, 0}, sheet, Rect(region));
+    // Without a painter: each image a painter has drawn on keeps the painter's
+    // engine for good, and these images are never drawn on again.
+    CopyPixels(image, {0, 0}, sheet, Rect(region));
     return image;
 }
 
@@ -29,22 +29,6 @@ QImage CutWindowBackground(const QImage& sheet)
     const SpriteRegion& cover = SpriteLayout::WellCover;
     FillRectangle(painter, cover.X, cover.Y, cover.Right(), cover.Bottom(), Colours::Black);
     return background;
-}
-
-// Twelve vertical and nineteen horizontal lines around the 11 x 18 cells;
-// as always the end points stay undrawn.
-QImage MakeGridBackground(const QImage& windowBackground)
-{
-    using namespace PlayfieldLayout;
-    QImage grid = windowBackground.copy(WindowRect);
-    constexpr int lowestLine = GridTop + CellPitch * BoardRows;  // 404
-    constexpr int rightmostLine = CellPitch * BoardColumns;      // 231
-    QPainter painter(&grid);
-    for (int k = 0; k <= BoardColumns; ++k)
-        DrawLine(painter, {CellPitch * k, GridTop}, {CellPitch * k, lowestLine}, Colours::GridGrey);
-    for (int k = 0; k <= BoardRows; ++k)
-        DrawLine(painter, {0, GridTop + CellPitch * k}, {rightmostLine, GridTop + CellPitch * k}, Colours::GridGrey);
-    return grid;
 }
 
 TileSet CutTiles(const QImage& sheet)
@@ -64,9 +48,7 @@ Images CreateImages(const QImage& sheet)
     // copies and the raster operations of DrawMasked work on whole pixel values.
     const QImage source = sheet.convertToFormat(QImage::Format_RGB32);
     Images images;
-    images.PlayfieldBuffer = MakeBackBuffer(PlayfieldLayout::WindowRect.width(), PlayfieldLayout::WindowRect.height());
     images.WindowBackground = CutWindowBackground(source);
-    images.GridBackground = MakeGridBackground(images.WindowBackground);
     images.ExplosionStrip = Cut(source, SpriteLayout::ExplosionStrip);
     images.CheckBoxOff = Cut(source, SpriteLayout::CheckBoxOff);
     images.CheckBoxOn = Cut(source, SpriteLayout::CheckBoxOn);

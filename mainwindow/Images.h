@@ -13,7 +13,7 @@
 #include "assets/SpriteSheet.h"
 
 namespace PlayfieldLayout {
-// PlayfieldBuffer shows the window rectangle (193, 0) 402 x 405.
+// The playfield takes the window rectangle (193, 0) 402 x 405.
 constexpr QRect WindowRect{193, 0, 402, 405};
 // The well's cells lie on a pitch of 21 pixels; the grid lines run on the
 // 1-pixel gaps between them, from y 26 down.
@@ -36,7 +36,7 @@ private:
     std::array<QImage, SpriteLayout::TileStyles * SpriteLayout::TileColumns> Tiles;
 };
 
-// A text as it was last drawn into PlayfieldBuffer: the rectangle it drew in
+// A text as it was last drawn into the playfield: the rectangle it drew in
 // and the pixels it left there.
 struct DrawnText {
     QString Text;
@@ -45,13 +45,9 @@ struct DrawnText {
 };
 
 struct Images {
-    QImage PlayfieldBuffer;   // the back buffer of the playfield, recomposed on every draw
     // The four status values as last drawn, one per panel from the top.
     std::array<DrawnText, 4> StatusValues;
     QImage WindowBackground;  // the sheet's left 600 x 440 with the well blacked out
-    // The playfield's part of WindowBackground with the grid drawn in, made
-    // once, so that a frame with the grid starts with one copy as well.
-    QImage GridBackground;
     QImage ExplosionStrip;
     QImage CheckBoxOff;
     QImage CheckBoxOn;

@@ -25,12 +25,42 @@ constexpr std::array<QPoint, 9> PreviewOrigins{{
     {214, 59},  // bomb, radius 1
 }};
 
+// Twelve vertical and nineteen horizontal lines around the 11 x 18 cells, on
+// the 1-pixel gaps between them; as with every line, the end points stay
+// undrawn. The vertical lines are drawn a row at a time, twelve pixels to a
+// row: a line at a time, every pixel would lie in a row of its own.
+void DrawGrid(QImage& buffer)
+{
+    constexpr int lowestLine = GridTop + CellPitch * BoardRows;  // 404
+    constexpr int rightmostLine = CellPitch * BoardColumns;      // 231
+    const QRgb grey = Colours::GridGrey.rgb();
+    const qsizetype stride = buffer.bytesPerLine();
+    uchar* row = buffer.bits() + GridTop * stride;
+    for (int y = GridTop; y < lowestLine; ++y, row += stride) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(row);
+        for (int x = 0; x <= rightmostLine; x += CellPitch) pixels[x] = grey;
+    }
+    for (int k = 0; k <= BoardRows; ++k)
+        FillPixels(buffer, QRect(0, GridTop + CellPitch * k, rightmostLine, 1), grey);
+}
+
+// The well's part of the buffer, which the background holds black.
+constexpr QRect Well{SpriteLayout::WellCover.X - WindowRect.x() + 2, SpriteLayout::WellCover.Y,
+                     SpriteLayout::WellCover.W - 2, WindowRect.height() - SpriteLayout::WellCover.Y};
+static_assert(SpriteLayout::WellCover.X - WindowRect.x() + 2 == 0 &&
+                  SpriteLayout::WellCover.Y + SpriteLayout::WellCover.H >= WindowRect.height(),
+              "the well's cover reaches past the playfield's left and bottom edges");
+
+// The well is filled, not copied: it is black in the background, and a fill
+// costs half as much as a copy.
 void CopyBackground(QImage& buffer, const Images& images, bool showGrid)
 {
-    if (showGrid)
-        CopyPixels(buffer, {0, 0}, images.GridBackground, images.GridBackground.rect());
-    else
-        CopyPixels(buffer, {0, 0}, images.WindowBackground, WindowRect);
+    const QImage& background = images.WindowBackground;
+    CopyPixels(buffer, {0, 0}, background, {WindowRect.x(), 0, WindowRect.width(), Well.top()});
+    const QRect besideWell{Well.right() + 1, Well.top(), WindowRect.width() - Well.width(), Well.height()};
+    CopyPixels(buffer, besideWell.topLeft(), background, besideWell.translated(WindowRect.topLeft()));
+    FillPixels(buffer, Well, Colours::Black.rgb());
+    if (showGrid) DrawGrid(buffer);
 }
 
 // A cell is always one whole tile inside the buffer, so its twenty rows are
@@ -163,9 +193,8 @@ WellMessage MessageOverWell(const GameState& state)
     return {};
 }
 
-void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int timer1Interval)
+void ComposePlayfield(GameState& state, Images& images, QImage& buffer, bool timer1Enabled, int timer1Interval)
 {
-    QImage& buffer = images.PlayfieldBuffer;
     CopyBackground(buffer, images, state.ShowGrid);
     if (timer1Enabled) {
         DrawBoard(buffer, state, images);

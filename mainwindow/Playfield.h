@@ -36,9 +36,9 @@ struct WellMessage {
 };
 WellMessage MessageOverWell(const GameState& state);
 
-// Recomposes images.PlayfieldBuffer from the background (with the grid when
-// ShowGrid is set) and the state, and keeps the status values it drew in
-// images.StatusValues. The board and the preview are drawn only while the
-// game timer runs. Drawn cells with the last explosion frame become empty,
-// which ends the explosion.
-void ComposePlayfield(GameState& state, Images& images, bool timer1Enabled, int timer1Interval);
+// Composes the playfield in `buffer` (402 x 405, 32-bit RGB) anew from the
+// background (with the grid when ShowGrid is set) and the state, and keeps
+// the status values it drew in images.StatusValues. The board and the preview
+// are drawn only while the game timer runs. Drawn cells with the last
+// explosion frame become empty, which ends the explosion.
+void ComposePlayfield(GameState& state, Images& images, QImage& buffer, bool timer1Enabled, int timer1Interval);

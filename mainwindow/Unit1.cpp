@@ -175,10 +175,18 @@ void TfrmMain::SetTimer1Interval(int ms)
     GameTimer.setInterval(ms);
 }
 
+void TfrmMain::ComposePlayfieldInPicture()
+{
+    // Straight into the window's picture: a buffer of its own would cost a
+    // copy per frame and its memory for nothing.
+    QImage playfield = SharedArea(Surface.Picture(), PlayfieldLayout::WindowRect);
+    ComposePlayfield(Game, Pictures, playfield, Timer1Enabled(), Timer1Interval());
+}
+
 void TfrmMain::DrawPlayfield()
 {
-    ComposePlayfield(Game, Pictures, Timer1Enabled(), Timer1Interval());
-    Surface.Copy(Pictures.PlayfieldBuffer, PlayfieldLayout::WindowRect.topLeft());
+    ComposePlayfieldInPicture();
+    Surface.Show(PlayfieldLayout::WindowRect);
 }
 
 void TfrmMain::DrawMenu()
@@ -188,10 +196,9 @@ void TfrmMain::DrawMenu()
 
 void TfrmMain::FormPaint()
 {
+    CopyPixels(Surface.Picture(), {0, 0}, Pictures.WindowBackground, Pictures.WindowBackground.rect());
+    ComposePlayfieldInPicture();
     QPainter painter(&Surface.Picture());
-    CopyImage(painter, {0, 0}, Pictures.WindowBackground);
-    ComposePlayfield(Game, Pictures, Timer1Enabled(), Timer1Interval());
-    CopyImage(painter, PlayfieldLayout::WindowRect.topLeft(), Pictures.PlayfieldBuffer);
     CopyImage(painter, MenuLayout::WindowRect.topLeft(), ComposeMenu(Pictures, Game.MenuHover));
     painter.end();
     if (Game.DialogOpen) DrawHatch(Surface.Picture());
@@ -329,7 +336,7 @@ void TfrmMain::EndGame()
 {
     ::EndGame(Game, *this, [this] {
         frmInputName->ShowModal();
-        return frmInputName->EditName->text().toStdString();
+        return frmInputName->EditName().text().toStdString();
     });
 }
 

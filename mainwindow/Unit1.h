@@ -79,6 +79,7 @@ private:
     void FormCreate();
     void FormClose();
     void FormPaint();
+    void ComposePlayfieldInPicture();
     void SetUpWindow();
     void CentreOnScreen();
     // Moves the window so that its outer rectangle, the client area with

@@ -83,7 +83,7 @@ void WhenShownAgain(QDialog& dialog, const std::function<void()>& act)
 TEST_F(DialogTest, TheNameEntryBroughtBackInFrontKeepsTheNameAndTakesMoreTyping)
 {
     TfrmInputName& entry = Window.InputName();
-    QLineEdit& field = *entry.EditName;
+    QLineEdit& field = entry.EditName();
     bool shownAgain = false;
     // The entry shows a second time, brought back in front.
     const ExpectedDialogs again([&](const QDialog& dialog) { return &dialog == &entry; }, 2);

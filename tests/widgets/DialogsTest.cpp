@@ -422,7 +422,7 @@ TEST_F(DialogTest, ChoicesGoStraightIntoWithLevelsAndSurviveACancel)
 
 TEST_F(DialogTest, TheNameFieldTakesTenStorableCharactersAndStartsEmpty)
 {
-    QLineEdit& field = *Window.InputName().EditName;
+    QLineEdit& field = Window.InputName().EditName();
     for (int showing = 0; showing < 2; ++showing)
         WhileOpen([&] { Open(Window, Which::InputName); },
                   [&](QDialog& dialog) {
@@ -455,7 +455,7 @@ TEST_F(DialogTest, TheNameFieldTakesTenStorableCharactersAndStartsEmpty)
 // other, not the mark of one that the file cannot hold.
 TEST_F(DialogTest, TheNameFieldTakesEveryPrintableAsciiCharacter)
 {
-    QLineEdit& field = *Window.InputName().EditName;
+    QLineEdit& field = Window.InputName().EditName();
     WhileOpen([&] { Open(Window, Which::InputName); },
               [&](QDialog& dialog) {
                   for (char16_t first = u' '; first <= u'~'; first += MaxNameLength) {

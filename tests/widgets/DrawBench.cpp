@@ -1,6 +1,7 @@
-// One composition of the playfield with a full board and the grid on, beside
-// one plain copy of a buffer of the same size: the composition should cost
-// at most three such copies.
+// One composition of the playfield with a full board and the grid on, made in
+// the window's picture as the game makes it, beside one plain copy of an
+// image of the playfield's size: the composition should cost at most two
+// such copies.
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -36,9 +37,11 @@ void BM_ComposePlayfield(benchmark::State& bench)
 {
     Images images = CreateImages();
     GameState state = FullBoard();
+    QImage picture = MakeBackBuffer(600, 440);
     for (auto _ : bench) {
-        ComposePlayfield(state, images, true, 475);
-        benchmark::DoNotOptimize(images.PlayfieldBuffer.constBits());
+        QImage playfield = SharedArea(picture, PlayfieldLayout::WindowRect);
+        ComposePlayfield(state, images, playfield, true, 475);
+        benchmark::DoNotOptimize(picture.constBits());
     }
 }
 BENCHMARK(BM_ComposePlayfield);
@@ -46,10 +49,11 @@ BENCHMARK(BM_ComposePlayfield);
 void BM_CopyPlayfieldBuffer(benchmark::State& bench)
 {
     const Images images = CreateImages();
-    QImage target = MakeBackBuffer(402, 405);
+    const QImage playfield = images.WindowBackground.copy(PlayfieldLayout::WindowRect);
+    QImage target = MakeBackBuffer(playfield.width(), playfield.height());
     for (auto _ : bench) {
         QPainter painter(&target);
-        painter.drawImage(0, 0, images.PlayfieldBuffer);
+        painter.drawImage(0, 0, playfield);
         painter.end();
         benchmark::DoNotOptimize(target.constBits());
     }

@@ -233,6 +233,28 @@ TEST(DrawingTest, CopyPixelsCopiesItsRectangleAndClipsAtTheTargetsEdges)
         }
 }
 
+// What is drawn in a shared area lands at the area's place in the whole
+// image, by pixel copies and by a painter alike, and nowhere else.
+TEST(DrawingTest, ASharedAreaDrawsIntoItsPlaceInTheWholeImage)
+{
+    QImage whole = White(12, 10);
+    const QRect area{3, 2, 6, 5};
+    QImage part = SharedArea(whole, area);
+    ASSERT_EQ(part.size(), area.size());
+    FillPixels(part, {0, 0, 6, 1}, qRgb(1, 2, 3));  // the area's top row
+    {
+        QPainter painter(&part);
+        FillRectangle(painter, 5, 1, 6, 5, Colours::GridGrey);  // its right column below
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const QColor expected = y == 2 && x >= 3 && x < 9  ? QColor(1, 2, 3)
+                                    : x == 8 && y > 2 && y < 7 ? Colours::GridGrey
+                                                               : Colours::White;
+            EXPECT_EQ(At(whole, x, y), expected) << x << ", " << y;
+        }
+}
+
 // DrawMasked relies on Qt's raster operations computing exact bitwise AND and
 // XOR of whole pixel values.
 TEST(DrawingTest, RasterOperationsAreExactBitwiseAndAndXor)

@@ -38,9 +38,8 @@ TEST(ImagesTest, EverySingleImageIsItsRegionOfTheSheet)
     }
 }
 
-TEST(ImagesTest, TheBuffersHaveTheirSizes)
+TEST(ImagesTest, TheWindowBackgroundHasTheWindowsSize)
 {
-    EXPECT_EQ(SheetImages().PlayfieldBuffer.size(), QSize(402, 405));
     EXPECT_EQ(SheetImages().WindowBackground.size(), QSize(600, 440));
 }
 

@@ -106,8 +106,9 @@ TEST_F(MainWindowTest, DrawPlayfieldIsOnScreenWhenItReturns)
     Window.DrawPlayfield();
     GameState same = state;
     Images pictures = SheetImages();
-    ComposePlayfield(same, pictures, false, 600);
-    EXPECT_EQ(RegionDiff(OnScreen(), {193, 0, 402, 405}, pictures.PlayfieldBuffer, {0, 0}), std::nullopt);
+    QImage buffer = MakeBackBuffer(402, 405);
+    ComposePlayfield(same, pictures, buffer, false, 600);
+    EXPECT_EQ(RegionDiff(OnScreen(), {193, 0, 402, 405}, buffer, {0, 0}), std::nullopt);
 }
 
 TEST_F(MainWindowTest, APaintTheWindowSystemAsksForRecomposesTheWindow)

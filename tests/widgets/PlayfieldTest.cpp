@@ -14,17 +14,23 @@ namespace {
 
 constexpr QRect WellInterior{0, 23, 235, 382};  // buffer x 0..234, y 23..404
 
+QImage NewPlayfieldBuffer()
+{
+    return MakeBackBuffer(PlayfieldLayout::WindowRect.width(), PlayfieldLayout::WindowRect.height());
+}
+
 class PlayfieldTest : public ::testing::Test {
 protected:
     GameState State;
     Images Pictures = SheetImages();
+    QImage Buffer = NewPlayfieldBuffer();
     bool Timer1On = false;
     int Interval = 600;
 
     const QImage& Compose()
     {
-        ComposePlayfield(State, Pictures, Timer1On, Interval);
-        return Pictures.PlayfieldBuffer;
+        ComposePlayfield(State, Pictures, Buffer, Timer1On, Interval);
+        return Buffer;
     }
     QImage ComposeCopy() { return Compose().copy(); }
 
@@ -35,11 +41,12 @@ protected:
         GameState quiet = State;
         quiet.Paused = quiet.LevelBanner = quiet.GameOver = false;
         Images pictures = SheetImages();
-        ComposePlayfield(quiet, pictures, Timer1On, Interval);
-        QPainter painter(&pictures.PlayfieldBuffer);
+        QImage buffer = NewPlayfieldBuffer();
+        ComposePlayfield(quiet, pictures, buffer, Timer1On, Interval);
+        QPainter painter(&buffer);
         painter.setFont(ArialFont(8, true));
         DrawTextOnGround(painter, at.x(), at.y(), text, Colours::White, Colours::Black);
-        return pictures.PlayfieldBuffer;
+        return buffer;
     }
 };
 
@@ -142,8 +149,9 @@ TEST_P(PreviewTest, TheNextPieceStandsAtTheOriginOfItsKind)
         GameState blank = State;
         blank.NextPiece = {};
         Images pictures = SheetImages();
-        ComposePlayfield(blank, pictures, true, Interval);
-        return pictures.PlayfieldBuffer;
+        QImage buffer = NewPlayfieldBuffer();
+        ComposePlayfield(blank, pictures, buffer, true, Interval);
+        return buffer;
     }();
     const QImage& buffer = Compose();
     const QRect tile = TileRegion(2, preview.Kind);
@@ -266,8 +274,9 @@ TEST_F(PlayfieldTest, AFrameEqualsTheSameStateComposedAfresh)
         Timer1On = frame.Running;
         const QImage shown = ComposeCopy();
         Images fresh = SheetImages();
-        ComposePlayfield(State, fresh, Timer1On, Interval);
-        EXPECT_EQ(ImageDiff(shown, fresh.PlayfieldBuffer), std::nullopt)
+        QImage freshBuffer = NewPlayfieldBuffer();
+        ComposePlayfield(State, fresh, freshBuffer, Timer1On, Interval);
+        EXPECT_EQ(ImageDiff(shown, freshBuffer), std::nullopt)
             << "score " << frame.Score << ", rows " << frame.Lines << ", grid " << frame.Grid;
     }
 }
