@@ -53,8 +53,8 @@ TfrmInputName::TfrmInputName(const DialogContext& context)
 
 QLineEdit& TfrmInputName::EditName()
 {
-    // Made when the dialog is first shown, not with it: most sessions never
-    // show it, and a text field with its fonts would be held all the same.
+    // Made when the dialog is first shown, not with it: most runs of the game
+    // never show it, and a text field with its fonts would be held all the same.
     if (!Field) {
         Field = new QLineEdit(this);
         Field->setMaxLength(MaxNameLength);
