@@ -89,7 +89,7 @@ void FillPixels(QImage& target, QRect area, QRgb colour)
     Q_ASSERT(target.format() == QImage::Format_RGB32 && target.rect().contains(area));
     if (area.isEmpty()) return;
     const qsizetype stride = target.bytesPerLine();
-    uchar* first = target.bits() + area.y() * stride + area.x() * static_cast<qsizetype>(sizeof(QRgb));
+    uchar* first = target.scanLine(area.y()) + area.x() * sizeof(QRgb);
     QRgb* pixels = reinterpret_cast<QRgb*>(first);
     std::fill(pixels, pixels + area.width(), colour);
     // The other rows are copies of the first: a block copy runs several
@@ -105,9 +105,8 @@ void FillPixels(QImage& target, QRect area, QRgb colour)
 QImage SharedArea(QImage& image, QRect area)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32 && image.rect().contains(area));
-    const qsizetype stride = image.bytesPerLine();
-    uchar* first = image.bits() + area.y() * stride + area.x() * static_cast<qsizetype>(sizeof(QRgb));
-    QImage shared(first, area.width(), area.height(), stride, image.format());
+    uchar* first = image.scanLine(area.y()) + area.x() * sizeof(QRgb);
+    QImage shared(first, area.width(), area.height(), image.bytesPerLine(), image.format());
     shared.setDotsPerMeterX(image.dotsPerMeterX());
     shared.setDotsPerMeterY(image.dotsPerMeterY());
     return shared;

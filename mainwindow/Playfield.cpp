@@ -35,7 +35,7 @@ void DrawGrid(QImage& buffer)
     constexpr int rightmostLine = CellPitch * BoardColumns;      // 231
     const QRgb grey = Colours::GridGrey.rgb();
     const qsizetype stride = buffer.bytesPerLine();
-    uchar* row = buffer.bits() + GridTop * stride;
+    uchar* row = buffer.scanLine(GridTop);
     for (int y = GridTop; y < lowestLine; ++y, row += stride) {
         QRgb* pixels = reinterpret_cast<QRgb*>(row);
         for (int x = 0; x <= rightmostLine; x += CellPitch) pixels[x] = grey;
@@ -44,15 +44,15 @@ void DrawGrid(QImage& buffer)
         FillPixels(buffer, QRect(0, GridTop + CellPitch * k, rightmostLine, 1), grey);
 }
 
-// The well's part of the buffer, which the background holds black.
-constexpr QRect Well{SpriteLayout::WellCover.X - WindowRect.x() + 2, SpriteLayout::WellCover.Y,
-                     SpriteLayout::WellCover.W - 2, WindowRect.height() - SpriteLayout::WellCover.Y};
-static_assert(SpriteLayout::WellCover.X - WindowRect.x() + 2 == 0 &&
-                  SpriteLayout::WellCover.Y + SpriteLayout::WellCover.H >= WindowRect.height(),
-              "the well's cover reaches past the playfield's left and bottom edges");
+// The well's part of the buffer, which the background holds black: the
+// cover reaches past the buffer's left and bottom edges, so the part runs
+// from the left edge to the cover's right one and from the cover's top down.
+constexpr SpriteRegion Cover = SpriteLayout::WellCover;
+static_assert(Cover.X <= WindowRect.x() && Cover.Bottom() >= WindowRect.height());
+constexpr QRect Well{0, Cover.Y, Cover.Right() - WindowRect.x(), WindowRect.height() - Cover.Y};
 
 // The well is filled, not copied: it is black in the background, and a fill
-// costs half as much as a copy.
+// writes without reading.
 void CopyBackground(QImage& buffer, const Images& images, bool showGrid)
 {
     const QImage& background = images.WindowBackground;
