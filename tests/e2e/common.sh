@@ -12,6 +12,19 @@ cp "$exe" "$(dirname "$exe")/level.dat" "$program_dir/"
 game="$program_dir/$(basename "$exe")"
 trap 'stop_x11; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
 
+# write_results_below_zero FILE: a highscores.dat of ten results below zero,
+# so that even a game without a row enters at rank 1 (names P0 to P9, levels
+# 1 to 10, rows 11 to 20, times 21 to 30).
+write_results_below_zero() {
+    python3 - "$1" <<'PY'
+import struct, sys
+names = b"".join(bytes([2]) + b"P%d" % r + bytes(8) for r in range(10))
+table = names + bytes(2) + struct.pack("<10i", *[-10 * (r + 1) for r in range(10)]) \
+        + struct.pack("<10i", *range(1, 11)) + struct.pack("<10i", *range(11, 21)) + struct.pack("<10i", *range(21, 31))
+open(sys.argv[1], "wb").write(bytes(272) + table)
+PY
+}
+
 failures=0
 check() {   # check DESCRIPTION COMMAND...
     local what=$1

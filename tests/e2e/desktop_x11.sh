@@ -11,14 +11,7 @@ source "$here/../../scripts/lib/desktop.sh"
 manager=${2:?usage: $0 PATH-TO-quaderkaskade MANAGER}
 trap 'stop_x11; stop_manager; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
 
-# Ten results below zero: a game ended at once still ranks first.
-python3 - "$program_dir/highscores.dat" <<'PY'
-import struct, sys
-names = b"".join(bytes([2]) + b"P%d" % r + bytes(8) for r in range(10))
-table = names + bytes(2) + struct.pack("<10i", *[-10 * (r + 1) for r in range(10)]) \
-        + struct.pack("<40i", *range(40))[:120]
-open(sys.argv[1], "wb").write(bytes(272) + table)
-PY
+write_results_below_zero "$program_dir/highscores.dat"
 
 start_xvfb 1280x1024
 start_manager "$manager"

@@ -5,14 +5,7 @@
 # highscores.dat, and "Ende" with "Ja" ending the program.
 source "$(dirname "$0")/common.sh"
 
-# Ten results below zero, so that even a game without a row enters at rank 1.
-python3 - "$program_dir/highscores.dat" <<'PY'
-import struct, sys
-names = b"".join(bytes([2]) + b"P%d" % r + bytes(8) for r in range(10))
-table = names + bytes(2) + struct.pack("<10i", *[-10 * (r + 1) for r in range(10)]) \
-        + struct.pack("<10i", *range(1, 11)) + struct.pack("<10i", *range(11, 21)) + struct.pack("<10i", *range(21, 31))
-open(sys.argv[1], "wb").write(bytes(272) + table)
-PY
+write_results_below_zero "$program_dir/highscores.dat"
 cp "$program_dir/highscores.dat" "$work_dir/before.dat"
 
 start_xvfb
