@@ -1,19 +1,24 @@
 #include "mainwindow/DesktopWindow.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +61,18 @@ std::vector<Item> ReadList(xcb_connection_t* connection, xcb_window_t window, xc
     return {items, items + xcb_get_property_value_length(reply.get()) / sizeof(Item)};
 }
 
+// A running manager names a window of its own on the root window, and names
+// it again on that window; a name left behind by a manager that has ended
+// leads nowhere.
+bool ManagerRuns(xcb_connection_t* connection)
+{
+    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const auto named = ReadList<xcb_window_t>(connection, RootOf(connection), check, XCB_ATOM_WINDOW);
+    if (named.size() != 1) return false;
+    const auto again = ReadList<xcb_window_t>(connection, named.front(), check, XCB_ATOM_WINDOW);
+    return again.size() == 1 && again.front() == named.front();
+}
+
 bool ManagerSupports(xcb_connection_t* connection, xcb_atom_t hint)
 {
     const auto supported =
@@ -72,37 +89,44 @@ std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_windo
                     static_cast<int>(sides[3]));
 }
 
-void SendToManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t message)
+void SendToManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t message,
+                   std::array<std::uint32_t, 3> data = {})
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
     event.type = message;
+    std::copy(data.begin(), data.end(), event.data.data32);
     xcb_send_event(connection, 0, RootOf(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
 }
 
-}  // namespace
-
-QPoint CentredIn(const QRect& area, QSize size)
+// Asks the manager to drop the maximised and full-screen states of a shown
+// window. Qt does not always ask: it compares with the state it asked for
+// last, and a manager that granted a state to an outside request (fluxbox)
+// leaves that unchanged.
+void DropLargeStates(xcb_connection_t* connection, xcb_window_t window)
 {
-    return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
+    constexpr std::uint32_t Remove = 0;
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    SendToManager(connection, window, state, {Remove, Atom(connection, "_NET_WM_STATE_FULLSCREEN"), 0});
+    SendToManager(connection, window, state,
+                  {Remove, Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                   Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")});
 }
 
-bool OnWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
+// The frame that the manager will put around the window, asked for before
+// the window is first shown; none when a manager runs but does not tell it
+// in time or cannot be asked.
 std::optional<QMargins> FrameBeforeFirstShow(QWidget& window)
 {
     xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr) return QMargins();
+    if (connection == nullptr || !ManagerRuns(connection)) return QMargins();
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!ManagerSupports(connection, request)) return QMargins();
+    if (!ManagerSupports(connection, request)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     SendToManager(connection, id, request);
@@ -116,6 +140,90 @@ std::optional<QMargins> FrameBeforeFirstShow(QWidget& window)
         QThread::msleep(5);
     }
     return std::nullopt;
+}
+
+// Moves the window so that its outer rectangle, the client area with this
+// frame around it, stands centred in the area.
+void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
+{
+    const QPoint outerTopLeft = CentredIn(area, window.size().grownBy(frame));
+    // The client area's place, which means the same to Qt before and after
+    // the window exists and whether Qt knows the frame or not.
+    window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+// Calls `known` once with the frame as soon as the manager has put it around
+// the window: on the window system's event that tells it, or at the first
+// exposure, when the frame is there already, whichever Qt handles first.
+// Either comes before the window's first picture, so that the window moves
+// before it is drawn, and a compositing manager (kwin) first shows it where
+// it stays. Lives as a child of the window.
+class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameWatch(QWidget& window, xcb_atom_t extents, std::function<void(QMargins)> known)
+        : QObject(&window), Window(window), Extents(extents), Known(std::move(known))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        window.createWinId();
+        window.windowHandle()->installEventFilter(this);
+    }
+    ~FrameWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    FrameWatch(const FrameWatch&) = delete;
+    FrameWatch& operator=(const FrameWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (Done || eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == static_cast<xcb_window_t>(Window.internalWinId()) && change->atom == Extents)
+            TakeFrameIfKnown();
+        return false;
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!Done && event->type() == QEvent::Expose) TakeFrameIfKnown();
+        return false;
+    }
+
+    void TakeFrameIfKnown()
+    {
+        const std::optional<QMargins> frame = FrameAround(Window);
+        if (!frame) return;
+        Done = true;
+        Known(*frame);
+        deleteLater();
+    }
+
+private:
+    QWidget& Window;
+    xcb_atom_t Extents;
+    std::function<void(QMargins)> Known;
+    bool Done = false;
+};
+
+}  // namespace
+
+QPoint CentredIn(const QRect& area, QSize size)
+{
+    return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
+}
+
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void CentreBeforeFirstShow(QWidget& window, const std::function<QRect()>& area)
+{
+    const std::optional<QMargins> frame = FrameBeforeFirstShow(window);
+    CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
+    if (frame) return;
+    auto* watch = new FrameWatch(window, Atom(X11Connection(), "_NET_FRAME_EXTENTS"),
+                                 [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
+    watch->TakeFrameIfKnown();
 }
 
 std::optional<QMargins> FrameAround(const QWidget& window)
@@ -149,6 +257,12 @@ void StayOffTaskbar(QWidget& window)
 
 FixedSizeGuard::FixedSizeGuard(QWidget& window) : QObject(&window), Window(window)
 {
+    // Long enough for the steps of one change to come in, also on a busy
+    // machine; short against a player's next request.
+    constexpr int QuietMs = 200;
+    Quiet.setSingleShot(true);
+    Quiet.setInterval(QuietMs);
+    connect(&Quiet, &QTimer::timeout, this, &FixedSizeGuard::Settled);
     window.installEventFilter(this);
 }
 
@@ -156,12 +270,17 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &Window) return false;
     switch (event->type()) {
+    case QEvent::Show:
+        // Where the program put the window before showing it.
+        Place = Window.geometry().topLeft();
+        break;
     case QEvent::Move:
-        if (AsItShouldBe()) Place = Window.geometry().topLeft();
+        Quiet.start();
         break;
     case QEvent::WindowStateChange:
     case QEvent::Resize:
         if (!AsItShouldBe()) Restore();
+        Quiet.start();
         break;
     default:
         break;
@@ -179,9 +298,27 @@ bool FixedSizeGuard::AsItShouldBe() const
 void FixedSizeGuard::Restore()
 {
     Window.setWindowState(Window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (xcb_connection_t* connection = X11Connection(); connection != nullptr && Window.isVisible())
+        DropLargeStates(connection, static_cast<xcb_window_t>(Window.winId()));
     const QSize fixed = Window.minimumSize();
     if (Window.maximumSize() != fixed) return;
     // Managers put a full-screen window at the screen's corner and do not
     // always move it back when the state goes.
     Window.setGeometry(QRect(Place.value_or(Window.geometry().topLeft()), fixed));
+    constexpr int Returns = 3;
+    ReturnsLeft = Returns;
+}
+
+void FixedSizeGuard::Settled()
+{
+    if (!AsItShouldBe()) return;
+    const QPoint at = Window.geometry().topLeft();
+    if (ReturnsLeft > 0 && Place && at != *Place) {
+        // fluxbox puts a window back a pixel up and left of where it was asked to.
+        --ReturnsLeft;
+        Window.setGeometry(QRect(*Place, Window.size()));
+        return;
+    }
+    ReturnsLeft = 0;
+    Place = at;
 }

@@ -10,7 +10,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -23,11 +25,15 @@ class QWidget;
 // Whether the program runs as a native Wayland client.
 [[nodiscard]] bool OnWayland();
 
-// The frame that the X11 window manager will put around the window, asked
-// for before the window is first shown. None when the manager does not tell
-// it in time; no frame without a manager that can tell it, and off X11,
+// Places a window that is about to be shown for the first time so that its
+// outer rectangle, the client area with the X11 window manager's frame
+// around it, stands centred in `area`. The frame is asked of the manager
+// before the showing. A manager that runs but tells the frame only once the
+// window is shown (kwin cannot be asked; fluxbox does not answer) gets the
+// window centred again as soon as it does, and only then: the player may
+// move the window afterwards. No frame without a manager, and off X11,
 // where the program places no window.
-[[nodiscard]] std::optional<QMargins> FrameBeforeFirstShow(QWidget& window);
+void CentreBeforeFirstShow(QWidget& window, const std::function<QRect()>& area);
 
 // The frame that the X11 window manager has put around the window, if it
 // has said so.
@@ -48,6 +54,12 @@ void StayOffTaskbar(QWidget& window);
 // full-screen state is dropped at once, and a resize from outside is undone.
 // A minimised window stays minimised; the player may still move the window.
 // Lives as a child of the window it guards.
+//
+// A manager changes a window in steps (fluxbox maximises in two), and Qt
+// tells a move before the resize of the same step, so a move is not known to
+// be the window's own until its events have gone quiet for a moment without
+// a resize or a state change. A return is checked the same way: a manager
+// that puts the window back a pixel off is asked again.
 class FixedSizeGuard : public QObject {
     Q_OBJECT
 
@@ -60,8 +72,14 @@ protected:
 private:
     [[nodiscard]] bool AsItShouldBe() const;
     void Restore();
+    void Settled();
 
     QWidget& Window;
     // Where the client area stood when the window last had its own size.
     std::optional<QPoint> Place;
+    // Runs out once the window's events have gone quiet.
+    QTimer Quiet;
+    // How many more times a window returned to Place but standing elsewhere
+    // is sent there again; none once it has arrived.
+    int ReturnsLeft = 0;
 };

@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QShowEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -123,31 +121,7 @@ void TfrmMain::FormClose()
 
 void TfrmMain::CentreOnScreen()
 {
-    const std::optional<QMargins> frame = FrameBeforeFirstShow(*this);
-    FrameKnown = frame.has_value();
-    CentreOuterRectangle(frame.value_or(QMargins()));
-}
-
-void TfrmMain::CentreOuterRectangle(QMargins frame)
-{
-    const QPoint outerTopLeft = CentredIn(screen()->geometry(), size().grownBy(frame));
-    // The client area's place, which means the same to Qt before and after
-    // the window exists and whether Qt knows the frame or not.
-    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
-}
-
-void TfrmMain::WatchForFrame(int attempt)
-{
-    // A window manager that did not tell its frame before the first showing
-    // (fluxbox) tells it soon after; the window then moves once.
-    constexpr int Attempts = 50;
-    constexpr int IntervalMs = 20;
-    if (const std::optional<QMargins> frame = FrameAround(*this)) {
-        FrameKnown = true;
-        CentreOuterRectangle(*frame);
-    } else if (attempt < Attempts) {
-        QTimer::singleShot(IntervalMs, this, [this, attempt] { WatchForFrame(attempt + 1); });
-    }
+    CentreBeforeFirstShow(*this, [this] { return screen()->geometry(); });
 }
 
 bool TfrmMain::Timer1Enabled() const
@@ -291,12 +265,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TfrmMain::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!FrameKnown) WatchForFrame(0);
-}
-
 void TfrmMain::changeEvent(QEvent* event)
 {
     // A click on the hatched window lets a Wayland compositor raise it over
@@ -315,9 +283,7 @@ void TfrmMain::Wait(int ms)
 
 void TfrmMain::ShowMessage(std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Title, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, this);
-    box.exec();
+    ShowMessageBox(this, QMessageBox::NoIcon, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 bool TfrmMain::ShowStartGameDialog()

@@ -18,7 +18,6 @@
 class QCloseEvent;
 class QKeyEvent;
 class QMouseEvent;
-class QShowEvent;
 class QPaintEvent;
 class TfrmInputName;
 class TfrmStartGame;
@@ -68,7 +67,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Tab is a key of the game like any other, not a focus move.
     bool focusNextPrevChild(bool) override { return false; }
@@ -82,10 +80,6 @@ private:
     void ComposePlayfieldInPicture();
     void SetUpWindow();
     void CentreOnScreen();
-    // Moves the window so that its outer rectangle, the client area with
-    // this frame around it, stands centred on the screen.
-    void CentreOuterRectangle(QMargins frame);
-    void WatchForFrame(int attempt);
     [[nodiscard]] DialogContext ForDialogs();
     // Shows a dialog made for this showing over the hatched window.
     template <class Dialog>
@@ -98,6 +92,4 @@ private:
     WindowSurface Surface;
     std::unique_ptr<TfrmInputName> frmInputName;
     std::unique_ptr<TfrmStartGame> frmStartGame;
-    // Whether the centring knew the window manager's frame.
-    bool FrameKnown = true;
 };
