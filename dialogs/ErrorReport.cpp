@@ -1,16 +1,65 @@
 #include "dialogs/ErrorReport.h"
 
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "mainwindow/DesktopWindow.h"
+
+namespace {
+
+// The window that every window of the program belongs to: the main window.
+QWidget* MainWindowOf(QWidget* widget)
+{
+    QWidget* top = widget != nullptr ? widget->window() : nullptr;
+    while (top != nullptr && top->parentWidget() != nullptr) top = top->parentWidget()->window();
+    return top;
+}
+
+// Qt's message box as a window of this program: it belongs to the main
+// window (a transient child of it, which a Wayland compositor keeps in
+// front), stands centred on it, or on the screen while it is not shown yet,
+// and offers only a close button in its title bar.
+class ProgramMessageBox : public QMessageBox {
+public:
+    ProgramMessageBox(QWidget* parent, Icon icon, const QString& text)
+        : QMessageBox(icon, QStringLiteral("Quaderkaskade"), text, QMessageBox::Ok, MainWindowOf(parent),
+                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    {
+        // The texts are the program's own and plain; a '<' in one must not turn it into markup.
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Qt gives the box its size here, before the window is mapped.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous()) CentreBeforeFirstShow(*this, [this] { return Area(); });
+    }
+
+private:
+    [[nodiscard]] QRect Area() const
+    {
+        const QWidget* main = parentWidget();
+        if (main != nullptr && main->isVisible()) return OuterRectangle(*main);
+        const QScreen* screen = main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
+        return screen->geometry();
+    }
+};
+
+}  // namespace
 
 QString ErrorReportText(const QString& text) {
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');
     return text;
 }
 
-void ShowErrorReport(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quaderkaskade"), ErrorReportText(text),
-                    QMessageBox::Ok, parent);
-    // The texts are the program's own and plain; a '<' in one must not turn it into markup.
-    box.setTextFormat(Qt::PlainText);
+void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    ProgramMessageBox box(parent, icon, text);
     box.exec();
+}
+
+void ShowErrorReport(QWidget* parent, const QString& text) {
+    ShowMessageBox(parent, QMessageBox::Critical, ErrorReportText(text));
 }

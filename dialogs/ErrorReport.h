@@ -3,6 +3,7 @@
 // a modal message box with the error icon, the caption "Quaderkaskade", the
 // text and an OK button.
 
+#include <QMessageBox>
 #include <QString>
 #include <utility>
 
@@ -14,6 +15,10 @@ class QWidget;
 // '.' in character order, so that "Zu wenig Speicherplatz" ends in one but a
 // text ending in ')' or '!' is left alone.
 [[nodiscard]] QString ErrorReportText(const QString& text);
+
+// A modal message box with the caption "Quaderkaskade", the text and an OK
+// button, over the main window that `parent` belongs to.
+void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 
 void ShowErrorReport(QWidget* parent, const QString& text);
 
