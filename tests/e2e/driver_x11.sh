@@ -1,0 +1,172 @@
+# The desktop tests' driver for X11: a private Xvfb with a real window
+# manager, the program's windows found and measured, input sent, the screen
+# grabbed. Sourced after common.sh; stop_desktop, called from the test's exit
+# trap, ends every process that start_desktop started.
+
+source "$here/../../scripts/lib/desktop.sh"
+
+# The managers that players run; each starts with a home of its own, so that
+# nothing is read from or written to the user's.
+#   openbox, icewm, fluxbox: plain processes.
+#   kwin (KDE), xfwm4 (Xfce), mutter (GNOME on X11): each in a D-Bus session
+#   of its own, with a private 0700 runtime folder, in a process group of its
+#   own that also holds the helpers the session starts (kglobalaccel,
+#   xfconfd, ...), so that they all end with it.
+start_manager() {
+    local name=$1 home
+    MANAGER_DIR=$(mktemp -d)
+    home=$MANAGER_DIR/home
+    mkdir -p "$home" && mkdir -m 700 "$MANAGER_DIR/runtime"
+    case $name in
+    openbox) HOME=$home setsid openbox --sm-disable >"$MANAGER_DIR/log" 2>&1 & ;;
+    icewm) HOME=$home setsid icewm >"$MANAGER_DIR/log" 2>&1 & ;;
+    fluxbox)
+        # Without a style that sets no background fluxbox pops up a message window.
+        mkdir "$home/.fluxbox"
+        echo 'background: none' >"$home/.fluxbox/overlay"
+        echo "session.styleOverlay: $home/.fluxbox/overlay" >"$home/.fluxbox/init"
+        HOME=$home setsid fluxbox -rc "$home/.fluxbox/init" >"$MANAGER_DIR/log" 2>&1 &
+        ;;
+    kwin | xfwm4 | mutter)
+        local command=(kwin_x11 --replace)
+        [[ $name == xfwm4 ]] && command=(xfwm4 --compositor=off --sm-client-disable)
+        [[ $name == mutter ]] && command=(mutter --x11 --replace --sm-disable)
+        HOME=$home XDG_RUNTIME_DIR=$MANAGER_DIR/runtime QT_QPA_PLATFORM=xcb \
+            setsid dbus-run-session -- "${command[@]}" >"$MANAGER_DIR/log" 2>&1 &
+        ;;
+    *) echo "unknown window manager $name" >&2; return 1 ;;
+    esac
+    MANAGER_PID=$!
+    # A manager announces itself through a check window named on the root window.
+    for _ in $(seq 3000); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$MANAGER_PID" 2>/dev/null || break
+        sleep 0.01
+    done
+    echo "the window manager $name did not start:" >&2
+    cat "$MANAGER_DIR/log" >&2
+    return 1
+}
+
+# Ends the manager's process group, helpers included.
+stop_manager() {
+    if [[ -n "${MANAGER_PID:-}" ]]; then
+        kill -- -"$MANAGER_PID" 2>/dev/null || true
+        for _ in $(seq 100); do
+            kill -0 -- -"$MANAGER_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL -- -"$MANAGER_PID" 2>/dev/null || true
+        wait "$MANAGER_PID" 2>/dev/null || true
+    fi
+    [[ -n "${MANAGER_DIR:-}" ]] && rm -rf "$MANAGER_DIR"
+    MANAGER_PID=
+    MANAGER_DIR=
+}
+
+# start_desktop MANAGER: a 1280 x 1024 Xvfb with that manager; DISPLAY exported.
+start_desktop() {
+    start_xvfb 1280x1024
+    start_manager "$1"
+}
+
+# The program first, then its manager, then the X server.
+stop_desktop() {
+    stop_places
+    if [[ -n "${GAME_PID:-}" ]]; then
+        kill "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+        GAME_PID=
+    fi
+    stop_manager
+    stop_x11
+}
+
+# --- Where the windows stand ---------------------------------------------------
+
+# Prints "LEFT RIGHT TOP BOTTOM" of the frame the manager put around a window.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+
+# Prints "X Y W H" of a window's client area in screen pixels.
+client_rect() {
+    xwininfo -id "$1" 2>/dev/null | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /Width/ { w = $2 } /Height/ { h = $2 }
+        END { printf "%d %d %d %d\n", x, y, w, h }'
+}
+
+# Prints "X Y W H" of a window's outer rectangle: client area and frame.
+outer_rect() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(client_rect "$1")"
+    read -r l r t b <<<"$(frame_extents "$1")"
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+# centred_in "X Y W H" AREA-W AREA-H [AREA-X AREA-Y]: the rectangle's corner
+# is within 1 px of the truncating centre of the area.
+centred_in() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    local dx=$((x - (${4:-0} + $2 / 2 - w / 2))) dy=$((y - (${5:-0} + $3 / 2 - h / 2)))
+    ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
+}
+
+# The atoms of a window's _NET_WM_STATE, one a line.
+net_wm_state() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ' | tr ',' '\n'
+}
+
+# Prints the id of a viewable window of the program that is not the main
+# window (a dialog), polling for up to 10 s.
+wait_for_dialog() {
+    local main=$1 id
+    for _ in $(seq 1000); do
+        for id in $(xdotool search --pid "$GAME_PID" 2>/dev/null); do
+            [[ $id == "$main" ]] && continue
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+            # Qt's own helper windows are 1 x 1 or unmapped; a dialog is larger.
+            [[ $(client_rect "$id" | cut -d' ' -f3) -gt 1 ]] && { echo "$id"; return 0; }
+        done
+        sleep 0.01
+    done
+    echo "no dialog appeared" >&2
+    return 1
+}
+
+# watch_places: from now on, every client rectangle in which a window titled
+# "Quaderkaskade" shows is noted (tests/e2e/WindowPlaces.cpp), from its first
+# mapping on. Started before the program; stopped by stop_desktop.
+watch_places() {
+    PLACES_LOG=$(mktemp)
+    "$(dirname "$exe")/window_places" Quaderkaskade >"$PLACES_LOG" &
+    PLACES_PID=$!
+    for _ in $(seq 500); do
+        grep -q '^ready$' "$PLACES_LOG" && return 0
+        sleep 0.01
+    done
+    echo "window_places did not start" >&2
+    return 1
+}
+stop_places() {
+    [[ -n "${PLACES_PID:-}" ]] && { kill "$PLACES_PID" 2>/dev/null || true; wait "$PLACES_PID" 2>/dev/null || true; }
+    [[ -n "${PLACES_LOG:-}" ]] && rm -f "$PLACES_LOG"
+    PLACES_PID=
+    PLACES_LOG=
+}
+# places_of WINDOW: its client rectangles "X Y W H" so far, the first first,
+# and "hidden" where it was no longer shown.
+places_of() {
+    awk -v id="$1" '$1 == id { $1 = ""; sub(/^ /, ""); print }' "$PLACES_LOG"
+}
+
+# --- Input ---------------------------------------------------------------------
+
+click_at() { xdotool mousemove "$1" "$2" click 1; }   # click_at X Y: the left button
+# Keys go to the focused window: a key sent to a given window can stay held
+# down in Xvfb when that window closes on the press.
+press_key() { xdotool key "$1"; }
+type_text() { xdotool type --delay 30 "$1"; }
