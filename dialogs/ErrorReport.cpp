@@ -1,8 +1,10 @@
 #include "dialogs/ErrorReport.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
 
 #include "mainwindow/DesktopWindow.h"
 
@@ -19,15 +21,24 @@ QWidget* MainWindowOf(QWidget* widget)
 // Qt's message box as a window of this program: it belongs to the main
 // window (a transient child of it, which a Wayland compositor keeps in
 // front), stands centred on it, or on the screen while it is not shown yet,
-// and offers only a close button in its title bar.
+// and offers only a close button in its title bar. It is as wide as the
+// narrowest of the program's own dialogs, so that the manager's title bar,
+// with its icon and buttons, shows the caption whole: Qt sizes the box to
+// its text, which left openbox room for "Q… de".
 class ProgramMessageBox : public QMessageBox {
 public:
+    static constexpr int MinimumWidth = 300;
+
     ProgramMessageBox(QWidget* parent, Icon icon, const QString& text)
         : QMessageBox(icon, QStringLiteral("Quaderkaskade"), text, QMessageBox::Ok, MainWindowOf(parent),
                       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     {
         // The texts are the program's own and plain; a '<' in one must not turn it into markup.
         setTextFormat(Qt::PlainText);
+        // Qt fixes the box's size to what its layout asks for: a row as wide as wanted.
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     }
 
 protected:

@@ -2,8 +2,10 @@
 // boundary that turns a file error into that box.
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,6 +48,9 @@ struct SeenBox {
     Qt::TextFormat Format = Qt::AutoText;
     QMessageBox::StandardButtons Buttons;
     QWidget* Parent = nullptr;
+    Qt::WindowFlags Flags;
+    bool Modal = false;
+    QRect Geometry;
 };
 
 // Watches the event loop of a modal box: the first box that comes up is taken
@@ -64,8 +69,9 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
         Timer.stop();
-        Box = SeenBox{box->icon(), box->windowTitle(), box->text(), box->textFormat(), box->standardButtons(),
-                      box->parentWidget()};
+        Box = SeenBox{box->icon(),          box->windowTitle(),  box->text(),
+                      box->textFormat(),    box->standardButtons(), box->parentWidget(),
+                      box->windowFlags(),   box->isModal(),      box->geometry()};
         box->button(QMessageBox::Ok)->click();
     }
 
@@ -85,6 +91,43 @@ TEST(ErrorReportTest, ShowsAModalErrorBoxWithOkOverItsParent) {
     EXPECT_EQ(closer.Seen()->Buttons, QMessageBox::Ok);
     EXPECT_EQ(closer.Seen()->Format, Qt::PlainText);
     EXPECT_EQ(closer.Seen()->Parent, &window);
+}
+
+// Centred with divisions that truncate, as the program's own dialogs are.
+QPoint Centred(const QRect& area, QSize size) {
+    return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
+}
+
+TEST(ErrorReportTest, IsAModalChildOfTheMainWindowCentredOnItWithOnlyACloseButton) {
+    QWidget window;
+    window.setGeometry(37, 91, 600, 440);
+    window.show();
+    QDialog dialog(&window);  // a report from a dialog over the main window
+    const BoxCloser closer;
+    ShowErrorReport(&dialog, QStringLiteral("Dateizugriff verweigert"));
+
+    ASSERT_TRUE(closer.Seen());
+    const SeenBox& box = *closer.Seen();
+    // The main window's transient child, as the program's own dialogs are.
+    EXPECT_EQ(box.Parent, &window);
+    EXPECT_TRUE(box.Modal);
+    EXPECT_TRUE(box.Flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(box.Flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(box.Flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(box.Flags.testFlag(Qt::WindowMinimizeButtonHint));
+    // Wide enough for a title bar that shows "Quaderkaskade" whole.
+    EXPECT_GE(box.Geometry.width(), 300);
+    EXPECT_EQ(box.Geometry.topLeft(), Centred(window.frameGeometry(), box.Geometry.size()));
+}
+
+TEST(ErrorReportTest, StandsCentredOnTheScreenBeforeTheMainWindowShows) {
+    QWidget window;  // made, not shown yet: a report at start-up
+    const BoxCloser closer;
+    ShowErrorReport(&window, QStringLiteral("Dateizugriff verweigert"));
+
+    ASSERT_TRUE(closer.Seen());
+    EXPECT_EQ(closer.Seen()->Geometry.topLeft(),
+              Centred(window.screen()->geometry(), closer.Seen()->Geometry.size()));
 }
 
 TEST(ErrorReportTest, GuardShowsAFileErrorAndEndsOnlyTheHandler) {

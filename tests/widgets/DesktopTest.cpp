@@ -38,7 +38,7 @@ TEST_F(DialogTest, ACloseRequestWhileADialogIsOpenIsRefusedAndTheWindowStaysWhol
     EXPECT_TRUE(Window.close());
 }
 
-TEST_F(DialogTest, MaximisedFullScreenAndResizedFromOutsideTheMainWindowReturnsToItsSizeAndPlace)
+TEST_F(DialogTest, MaximisedFullScreenResizedAndMovedAndResizedFromOutsideTheMainWindowReturnsToItsSizeAndPlace)
 {
     const QRect placed = Window.geometry();
     for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
@@ -48,6 +48,11 @@ TEST_F(DialogTest, MaximisedFullScreenAndResizedFromOutsideTheMainWindowReturnsT
         EXPECT_EQ(Window.geometry(), placed) << state;
     }
     Window.windowHandle()->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.geometry(), placed);
+    // Qt tells the move before the resize of one change; the move belongs to
+    // the resize and goes with it.
+    Window.windowHandle()->setGeometry(100, 100, 900, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(Window.geometry(), placed);
     Window.setWindowState(Qt::WindowMinimized);
