@@ -6,12 +6,9 @@
 source "$here/../../scripts/lib/desktop.sh"
 
 # The managers that players run; each starts with a home of its own, so that
-# nothing is read from or written to the user's.
-#   openbox, icewm, fluxbox: plain processes.
-#   kwin (KDE), xfwm4 (Xfce), mutter (GNOME on X11): each in a D-Bus session
-#   of its own, with a private 0700 runtime folder, in a process group of its
-#   own that also holds the helpers the session starts (kglobalaccel,
-#   xfconfd, ...), so that they all end with it.
+# nothing is read from or written to the user's, in a process group of its
+# own, and in the test's session bus. kwin (KDE), xfwm4 (Xfce) and mutter
+# (GNOME on X11) also get a private 0700 runtime folder.
 start_manager() {
     local name=$1 home
     MANAGER_DIR=$(mktemp -d)
@@ -32,7 +29,7 @@ start_manager() {
         [[ $name == xfwm4 ]] && command=(xfwm4 --compositor=off --sm-client-disable)
         [[ $name == mutter ]] && command=(mutter --x11 --replace --sm-disable)
         HOME=$home XDG_RUNTIME_DIR=$MANAGER_DIR/runtime QT_QPA_PLATFORM=xcb \
-            setsid dbus-run-session -- "${command[@]}" >"$MANAGER_DIR/log" 2>&1 &
+            setsid "${command[@]}" >"$MANAGER_DIR/log" 2>&1 &
         ;;
     *) echo "unknown window manager $name" >&2; return 1 ;;
     esac
@@ -48,29 +45,56 @@ start_manager() {
     return 1
 }
 
-# Ends the manager's process group, helpers included.
+# end_group LEADER: ends a process group started with setsid, all of it.
+end_group() {
+    kill -- -"$1" 2>/dev/null || true
+    for _ in $(seq 100); do
+        kill -0 -- -"$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL -- -"$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 stop_manager() {
-    if [[ -n "${MANAGER_PID:-}" ]]; then
-        kill -- -"$MANAGER_PID" 2>/dev/null || true
-        for _ in $(seq 100); do
-            kill -0 -- -"$MANAGER_PID" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -KILL -- -"$MANAGER_PID" 2>/dev/null || true
-        wait "$MANAGER_PID" 2>/dev/null || true
-    fi
+    [[ -n "${MANAGER_PID:-}" ]] && end_group "$MANAGER_PID"
     [[ -n "${MANAGER_DIR:-}" ]] && rm -rf "$MANAGER_DIR"
     MANAGER_PID=
     MANAGER_DIR=
 }
 
-# start_desktop MANAGER: a 1280 x 1024 Xvfb with that manager; DISPLAY exported.
+# A session bus for the manager and the program, as every desktop has, in a
+# process group that also holds the services it starts (kwin's kglobalaccel).
+# Without it the program's Qt would start a bus through dbus-launch, which
+# outlives the test. DBUS_SESSION_BUS_ADDRESS exported.
+start_session_bus() {
+    local address
+    address=$(mktemp)
+    setsid dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" >/dev/null 2>&1 &
+    BUS_PID=$!
+    for _ in $(seq 500); do
+        [[ -s "$address" ]] && break
+        sleep 0.01
+    done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+    rm -f "$address"
+    [[ -n "$DBUS_SESSION_BUS_ADDRESS" ]] || { echo "the session bus did not start" >&2; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS
+}
+stop_session_bus() {
+    [[ -n "${BUS_PID:-}" ]] && end_group "$BUS_PID"
+    BUS_PID=
+}
+
+# start_desktop MANAGER: a 1280 x 1024 Xvfb with a session bus and that
+# manager; DISPLAY and DBUS_SESSION_BUS_ADDRESS exported.
 start_desktop() {
     start_xvfb 1280x1024
+    start_session_bus
     start_manager "$1"
 }
 
-# The program first, then its manager, then the X server.
+# The program first, then its manager and the bus, then the X server.
 stop_desktop() {
     stop_places
     if [[ -n "${GAME_PID:-}" ]]; then
@@ -79,6 +103,7 @@ stop_desktop() {
         GAME_PID=
     fi
     stop_manager
+    stop_session_bus
     stop_x11
 }
 
