@@ -106,8 +106,8 @@ void SendToManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
 
 // Asks the manager to drop the maximised and full-screen states of a shown
 // window. Qt does not always ask: it compares with the state it asked for
-// last, and a manager that granted a state to an outside request (fluxbox)
-// leaves that unchanged.
+// itself last, which a state granted to an outside request leaves unchanged
+// (seen under fluxbox: the second full-screen request stayed).
 void DropLargeStates(xcb_connection_t* connection, xcb_window_t window)
 {
     constexpr std::uint32_t Remove = 0;
@@ -155,9 +155,8 @@ void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
 // Calls `known` once with the frame as soon as the manager has put it around
 // the window: on the window system's event that tells it, or at the first
 // exposure, when the frame is there already, whichever Qt handles first.
-// Either comes before the window's first picture, so that the window moves
-// before it is drawn, and a compositing manager (kwin) first shows it where
-// it stays. Lives as a child of the window.
+// Either comes before the window's first picture: the window moves before
+// anything of the program is drawn in it. Lives as a child of the window.
 class FrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     FrameWatch(QWidget& window, xcb_atom_t extents, std::function<void(QMargins)> known)
