@@ -38,7 +38,7 @@ TEST_F(DialogTest, ACloseRequestWhileADialogIsOpenIsRefusedAndTheWindowStaysWhol
     EXPECT_TRUE(Window.close());
 }
 
-TEST_F(DialogTest, MaximisedFullScreenResizedAndMovedAndResizedFromOutsideTheMainWindowReturnsToItsSizeAndPlace)
+TEST_F(DialogTest, MaximisedFullScreenAndResizedFromOutsideInOneStepOrTwoTheMainWindowReturnsToItsSizeAndPlace)
 {
     const QRect placed = Window.geometry();
     for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
@@ -50,9 +50,10 @@ TEST_F(DialogTest, MaximisedFullScreenResizedAndMovedAndResizedFromOutsideTheMai
     Window.windowHandle()->resize(900, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(Window.geometry(), placed);
-    // Qt tells the move before the resize of one change; the move belongs to
-    // the resize and goes with it.
-    Window.windowHandle()->setGeometry(100, 100, 900, 700);
+    // A change in steps, as fluxbox maximises: first a move alone, then the
+    // resize. The move belongs to the resize and goes with it.
+    Window.windowHandle()->setPosition(0, 19);
+    Window.windowHandle()->resize(1280, 985);
     QCoreApplication::processEvents();
     EXPECT_EQ(Window.geometry(), placed);
     Window.setWindowState(Qt::WindowMinimized);
