@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 
+#include "mainwindow/BuiltInFont.h"
 #include "mainwindow/DesktopWindow.h"
 
 namespace {
@@ -35,6 +36,10 @@ public:
     {
         // The texts are the program's own and plain; a '<' in one must not turn it into markup.
         setTextFormat(Qt::PlainText);
+        // Qt draws the box, in the game's built-in face at the desktop's size.
+        QFont font = this->font();
+        font.setFamily(QtFamilyOf(BuiltInFace::Sans));
+        setFont(font);
         // Qt fixes the box's size to what its layout asks for: a row as wide as wanted.
         auto* grid = qobject_cast<QGridLayout*>(layout());
         grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,

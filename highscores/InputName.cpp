@@ -1,12 +1,12 @@
 #include "highscores/InputName.h"
 
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
 #include <QValidator>
 
 #include "highscores/HighScoreTable.h"
 #include "highscores/Windows1252.h"
+#include "mainwindow/BuiltInFont.h"
 #include "mainwindow/Drawing.h"
 
 namespace {
@@ -24,17 +24,12 @@ public:
     }
 };
 
-// A condensed heavy face, 19 pixels high: Impact where it is installed,
-// otherwise the closest of the faces the game's set-up installs.
+// A condensed heavy face, 19 pixels high: the built-in Roboto Condensed Bold
+// stands for Impact, which cannot travel with the game, on every machine.
 QFont NameFont()
 {
-    QFont font;
-    if (QFontDatabase::hasFamily(QStringLiteral("Impact"))) {
-        font.setFamily(QStringLiteral("Impact"));
-    } else {
-        font.setFamilies({QStringLiteral("Roboto Condensed"), QStringLiteral("DejaVu Sans Condensed")});
-        font.setBold(true);
-    }
+    QFont font(QtFamilyOf(BuiltInFace::CondensedBold));
+    font.setBold(true);
     font.setPixelSize(19);
     return font;
 }

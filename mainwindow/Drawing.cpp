@@ -1,13 +1,13 @@
 #include "mainwindow/Drawing.h"
 
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "mainwindow/BuiltInFont.h"
 
 namespace {
 constexpr int DotsPerInch = 96;
@@ -26,9 +26,7 @@ QRect DrawTextInCell(QPainter& painter, int x, int y, int width, const QString& 
 {
     const QRect cell(x, y, width, TextCellHeight(painter));
     painter.fillRect(cell, ground);
-    DrawText(painter, x, y, text, colour);
-    const QFontMetrics metrics = painter.fontMetrics();
-    return cell | metrics.boundingRect(text).translated(x, y + metrics.ascent());
+    return cell | BuiltInFont::For(painter.font()).Draw(painter, {x, y}, text, colour);
 }
 }  // namespace
 
@@ -43,12 +41,13 @@ QImage MakeBackBuffer(int width, int height)
 
 QFont ArialFont(int points, bool bold)
 {
-    QFont font(QStringLiteral("Arial"));
+    // Only the size and the weight are read: the letters come from the
+    // built-in face, never from a font the machine resolves.
+    QFont font(QStringLiteral("Liberation Sans"));
     // A pixel size, not a point size: the logical DPI of the screen (which
     // may read 144 with scaling switched off) must not change the letters.
     font.setPixelSize(static_cast<int>(std::lround(points * DotsPerInch / double(PointsPerInch))));
     font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -144,21 +143,17 @@ void DrawRoundedOutline(QPainter& painter, int x1, int y1, int x2, int y2, const
 
 int TextWidth(const QPainter& painter, const QString& text)
 {
-    return painter.fontMetrics().horizontalAdvance(text);
+    return BuiltInFont::For(painter.font()).Width(text);
 }
 
 int TextCellHeight(const QPainter& painter)
 {
-    // Qt rounds ascent and descent to nearest, which can cut the cell short of
-    // the descenders; rounding both up gives the cell a text really needs.
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+    return BuiltInFont::For(painter.font()).CellHeight();
 }
 
 void DrawText(QPainter& painter, int x, int y, const QString& text, const QColor& colour)
 {
-    painter.setPen(colour);
-    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+    BuiltInFont::For(painter.font()).Draw(painter, {x, y}, text, colour);
 }
 
 void DrawTextOnGround(QPainter& painter, int x, int y, const QString& text, const QColor& colour,

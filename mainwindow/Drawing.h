@@ -26,10 +26,12 @@ inline const QColor White{255, 255, 255};
 // 96 dots per inch).
 QImage MakeBackBuffer(int width, int height);
 
-// "Arial" at a size in points taken at 96 dots per inch; fontconfig hands out
-// Liberation Sans, which has the same metrics. Text is set glyph by glyph
-// with the font's advances, without kerning or shaping, as the classic
-// text output of the home platform does; it also draws twice as fast.
+// "Arial" at a size in points taken at 96 dots per inch: the built-in
+// Liberation Sans, which has Arial's metrics, stands for it on every machine.
+// The QFont only carries the size and weight to the text routines below; the
+// letters are the program's own (BuiltInFont.h). Text is set glyph by glyph
+// with the face's advances, without kerning or shaping, as the classic text
+// output of the home platform does.
 QFont ArialFont(int points, bool bold);
 
 // Plain copy of the rectangle `from` of `source` to `to` on the painter's device.

@@ -43,6 +43,10 @@ before=$(snapshot)
 install_game
 [[ -x "$folder/quaderkaskade" ]] || fail "no program in $folder"
 cmp -s "$folder/level.dat" "$source_dir/data/level.dat" || fail "level.dat is not the game's"
+grep -q "SIL OPEN FONT LICENSE Version 1.1" "$folder/licenses/LiberationSans.txt" ||
+    fail "the licence of the built-in Liberation Sans is not beside the program"
+grep -q "Apache License" "$folder/licenses/Apache-2.0.txt" ||
+    fail "the licence of the built-in Roboto Condensed is not beside the program"
 entry=$data/applications/$id.desktop
 desktop-file-validate "$entry" || fail "the installed desktop entry does not validate"
 grep -qxF "TryExec=$folder/quaderkaskade" "$entry" || fail "TryExec does not name the installed program"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The .tar.gz that CPack makes holds one folder: the program, level.dat and
-# the desktop files under share/, and nothing else; nothing in it depends on
+# the desktop files under share/, the licences of the built-in faces under
+# licenses/, and nothing else; nothing in it depends on
 # who packed it or when.
 # Usage: package.sh BUILD_DIR
 set -euo pipefail
@@ -15,7 +16,8 @@ packages=("$out"/*.tar.gz)
 
 id=invalid.quaderkaskade.Quaderkaskade
 expected=(quaderkaskade level.dat share/applications/$id.desktop share/metainfo/$id.metainfo.xml
-          share/icons/hicolor/scalable/apps/$id.svg)
+          share/icons/hicolor/scalable/apps/$id.svg
+          licenses/LiberationSans.txt licenses/RobotoCondensed.txt licenses/Apache-2.0.txt)
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 
 listing=$(tar -tzf "${packages[0]}" | grep -v '/$' | sort)

@@ -12,6 +12,7 @@
 
 #include "DialogPixels.h"
 #include "DialogTestSupport.h"
+#include "mainwindow/BuiltInFont.h"
 #include "PixelSupport.h"
 #include "dialogs/StartGameDlg.h"
 #include "highscores/HighScoreFile.h"
@@ -433,9 +434,9 @@ TEST_F(DialogTest, TheNameFieldTakesTenStorableCharactersAndStartsEmpty)
                       EXPECT_EQ(field.palette().color(QPalette::Text), QColor(255, 255, 0));
                       const QFontInfo face(field.font());
                       EXPECT_EQ(face.pixelSize(), 19);
-                      EXPECT_TRUE(face.family() == QStringLiteral("Impact") ||
-                                  (face.family() == QStringLiteral("Roboto Condensed") && face.bold()))
-                          << face.family().toStdString();
+                      // The built-in condensed face, whatever the machine has.
+                      EXPECT_EQ(face.family(), QtFamilyOf(BuiltInFace::CondensedBold));
+                      EXPECT_TRUE(face.bold());
                       TypeText(field, QStringLiteral("Zoë€中x"));
                       EXPECT_EQ(field.text(), QStringLiteral("Zoë€x"));
                       QTest::keyClicks(&field, QStringLiteral("abcdefgh"));

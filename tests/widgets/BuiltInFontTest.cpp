@@ -1,0 +1,113 @@
+// The built-in letters against Qt's own text engine drawing the same face
+// from the same bytes: the pictures of the game must not change by the move
+// from Qt's text to the program's own, on any ground, size or weight.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QResource>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PixelSupport.h"
+#include "mainwindow/BuiltInFont.h"
+#include "mainwindow/Drawing.h"
+
+namespace {
+
+// Qt drawing the built-in face, added from the program's own bytes and asked
+// for the light hinting of a Debian desktop, so the machine's fonts and
+// settings take no part.
+QFont QtFontFor(const QFont& font)
+{
+    static const QString family = [] {
+        QString name;
+        for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+            const QResource resource(QString::fromLatin1(file));
+            const int id = QFontDatabase::addApplicationFontFromData(
+                QByteArray(reinterpret_cast<const char*>(resource.data()), resource.size()));
+            name = QFontDatabase::applicationFontFamilies(id).value(0);
+        }
+        return name;
+    }();
+    QFont qt(family);
+    qt.setPixelSize(font.pixelSize());
+    qt.setBold(font.bold());
+    qt.setStyleStrategy(QFont::PreferNoShaping);
+    qt.setHintingPreference(QFont::PreferVerticalHinting);
+    return qt;
+}
+
+// A ground that shows every blend: stripes of colours under the letters.
+QImage Ground(int width, int height)
+{
+    QImage image = MakeBackBuffer(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 29) % 256, (x * 13 + 90) % 256));
+    return image;
+}
+
+struct FontCase {
+    int Points;
+    bool Bold;
+};
+
+class BuiltInFontTest : public ::testing::TestWithParam<FontCase> {};
+
+const QStringList& Texts()
+{
+    static const QStringList texts{
+        QStringLiteral("Wie möchten Sie spielen?"), QStringLiteral("HIGHSCORES"), QStringLiteral("Hilfe zu Quaderkaskade"),
+        QStringLiteral("12345 -2147483648 Jürgen ÄÖÜäöüß"), QStringLiteral("AVATAR To Wa Ty LT 7/11 €„“…"),
+        QStringLiteral("Sprengradius: 1, entstehen. RECHTS"), QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")};
+    return texts;
+}
+
+TEST_P(BuiltInFontTest, DrawsTheSamePixelsAsQtsTextEngine)
+{
+    const FontCase c = GetParam();
+    const QFont font = ArialFont(c.Points, c.Bold);
+    for (const QString& text : Texts()) {
+        for (const int x : {3, 4}) {
+            QImage ours = Ground(420, 30);
+            QImage qts = ours;
+            {
+                QPainter painter(&ours);
+                BuiltInFont::For(font).Draw(painter, {x, 4}, text, Colours::Gold);
+                BuiltInFont::For(font).Draw(painter, {x - 1, 3}, text, Colours::Black);
+            }
+            {
+                QPainter painter(&qts);
+                painter.setFont(QtFontFor(font));
+                const int ascent = painter.fontMetrics().ascent();
+                painter.setPen(Colours::Gold);
+                painter.drawText(x, 4 + ascent, text);
+                painter.setPen(Colours::Black);
+                painter.drawText(x - 1, 3 + ascent, text);
+            }
+            EXPECT_EQ(ImageDiff(ours, qts), std::nullopt) << text.toStdString() << " at x " << x;
+        }
+    }
+}
+
+TEST_P(BuiltInFontTest, MeasuresAsQtMeasures)
+{
+    const FontCase c = GetParam();
+    const QFont font = ArialFont(c.Points, c.Bold);
+    const QFontMetrics metrics(QtFontFor(font));
+    const QFontMetricsF exact(QtFontFor(font));
+    const BuiltInFont& builtIn = BuiltInFont::For(font);
+    EXPECT_EQ(builtIn.Ascent(), metrics.ascent());
+    EXPECT_EQ(builtIn.CellHeight(), static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent())));
+    for (const QString& text : Texts()) EXPECT_EQ(builtIn.Width(text), metrics.horizontalAdvance(text)) << text.toStdString();
+}
+
+// Every size and weight the game draws in.
+INSTANTIATE_TEST_SUITE_P(GameFonts, BuiltInFontTest,
+                         ::testing::Values(FontCase{8, true}, FontCase{10, false}, FontCase{10, true}, FontCase{12, true},
+                                           FontCase{14, false}, FontCase{14, true}, FontCase{16, false}));
+
+}  // namespace
