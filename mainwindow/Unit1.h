@@ -70,6 +70,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab is a key of the game like any other, not a focus move.
     bool focusNextPrevChild(bool) override { return false; }
 
