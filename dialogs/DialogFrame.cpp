@@ -49,6 +49,7 @@ TDialog::TDialog(const DialogContext& context, PointerScope pointerScope, HoverD
                   // The window system asks for a paint: compose the whole dialog.
                   ComposeFullPaint();
               }),
+      Modality(*this),
       Scope(pointerScope),
       Hovering(hoverDrawing)
 {
@@ -184,6 +185,15 @@ void TDialog::EndDialogOverGame()
 {
     Context.Game.DialogOpen = false;
     Context.Host.RepaintNow();
+}
+
+void TDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible)
+        Modality.Shown();
+    else
+        Modality.Hidden();
 }
 
 void TDialog::done(int result)

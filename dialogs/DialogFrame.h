@@ -17,6 +17,7 @@
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
 #include "mainwindow/Images.h"
+#include "mainwindow/WaylandModal.h"
 #include "mainwindow/WindowSurface.h"
 
 class QPainter;
@@ -131,6 +132,7 @@ protected:
     const DialogContext Context;
 
     // QDialog
+    void setVisible(bool visible) override;
     void done(int result) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -144,6 +146,7 @@ private:
     void RestorePointer();
 
     WindowSurface Surface;
+    WaylandModality Modality;
     PointerScope Scope;
     HoverDrawing Hovering;
     bool PointerOverridden = false;

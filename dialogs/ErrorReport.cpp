@@ -8,6 +8,7 @@
 
 #include "mainwindow/BuiltInFont.h"
 #include "mainwindow/DesktopWindow.h"
+#include "mainwindow/WaylandModal.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ public:
 
     ProgramMessageBox(QWidget* parent, Icon icon, const QString& text)
         : QMessageBox(icon, QStringLiteral("Quaderkaskade"), text, QMessageBox::Ok, MainWindowOf(parent),
-                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          Modality(*this)
     {
         // The texts are the program's own and plain; a '<' in one must not turn it into markup.
         setTextFormat(Qt::PlainText);
@@ -44,6 +46,17 @@ public:
         auto* grid = qobject_cast<QGridLayout*>(layout());
         grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
                       1, grid->columnCount());
+    }
+
+    // Declared modal to a Wayland compositor like the game's own dialogs, so
+    // that it too stays in front of the main window there.
+    void setVisible(bool visible) override
+    {
+        QMessageBox::setVisible(visible);
+        if (visible)
+            Modality.Shown();
+        else
+            Modality.Hidden();
     }
 
 protected:
@@ -62,6 +75,8 @@ private:
         const QScreen* screen = main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
         return screen->geometry();
     }
+
+    WaylandModality Modality;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "mainwindow/Unit1.h"
+#include "mainwindow/WindowSystem.h"
 
 namespace {
 
@@ -30,9 +31,13 @@ void UseWholeScaleFactors()
 // set, always decides.
 void ChooseWindowSystem()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland") return;
-    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    const QByteArray waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray sessionType = qgetenv("XDG_SESSION_TYPE");
+    const SessionEnvironment session{qEnvironmentVariableIsSet("QT_QPA_PLATFORM"),
+                                     {waylandDisplay.constData(), static_cast<std::size_t>(waylandDisplay.size())},
+                                     {sessionType.constData(), static_cast<std::size_t>(sessionType.size())}};
+    if (const auto platform = PlatformToAskFor(session))
+        qputenv("QT_QPA_PLATFORM", QByteArray(platform->data(), static_cast<qsizetype>(platform->size())));
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Input and screenshots for a headless mutter, through its own D-Bus
+interfaces (those of GNOME's remote desktop): a virtual pointer and keyboard
+from a RemoteDesktop session, pictures of the monitor from ScreenCast
+streams, which PipeWire carries to gst-launch.
+
+  driver_mutter.py serve SOCKET   keeps one input session open and answers
+                                  the commands sent to the Unix socket
+  driver_mutter.py send SOCKET COMMAND...
+                                  sends one command, prints the answer and
+                                  fails when the command failed
+
+Commands: "click X Y" (left button at (X, Y) of the monitor), "key NAME"
+(Escape, Return, F4 ...; "alt+F4" holds Alt), "type TEXT" (Latin-1
+characters), "shot FILE" (a PNG of the whole monitor).
+Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
+"""
+
+import os
+import socket
+import subprocess
+import sys
+import time
+
+BUTTON_LEFT = 272  # BTN_LEFT of linux/input-event-codes.h
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "F4": 0xFFC1, "F11": 0xFFC8, "alt": 0xFFE9,
+           "super": 0xFFEB, "shift": 0xFFE1, "Up": 0xFF52, "Down": 0xFF54, "BackSpace": 0xFF08}
+
+
+class Mutter:
+    def __init__(self):
+        import dbus
+        import dbus.mainloop.glib
+        from gi.repository import GLib
+
+        self.dbus = dbus
+        self.glib = GLib
+        dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+        self.bus = dbus.SessionBus()
+        self.input_session, self.input_stream = self.start_session(with_input=True)
+        # mutter makes the virtual pointer and keyboard at their first use, and
+        # a client learns of them only then: a click that makes the pointer
+        # loses its press. Both are made here, before any client starts.
+        self.input_session.NotifyPointerMotionAbsolute(self.input_stream[0], 0.0, 0.0)
+        self.key("shift")
+
+    def interface(self, path, name, service="org.gnome.Mutter.ScreenCast"):
+        return self.dbus.Interface(self.bus.get_object(service, path), name)
+
+    def wait_for(self, done, seconds=10):
+        deadline = time.monotonic() + seconds
+        context = self.glib.MainContext.default()
+        while not done() and time.monotonic() < deadline:
+            context.iteration(False) or time.sleep(0.005)
+        if not done():
+            raise RuntimeError("mutter did not answer in time")
+
+    def start_session(self, with_input):
+        """A screen cast of the monitor, tied to a remote-desktop session for
+        input or alone; returns the session and its stream (path, node)."""
+        remote = None
+        options = {}
+        if with_input:
+            desktop = self.interface("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop",
+                                     "org.gnome.Mutter.RemoteDesktop")
+            remote_path = desktop.CreateSession()
+            remote = self.interface(remote_path, "org.gnome.Mutter.RemoteDesktop.Session",
+                                    "org.gnome.Mutter.RemoteDesktop")
+            properties = self.interface(remote_path, "org.freedesktop.DBus.Properties",
+                                        "org.gnome.Mutter.RemoteDesktop")
+            session_id = properties.Get("org.gnome.Mutter.RemoteDesktop.Session", "SessionId")
+            options = {"remote-desktop-session-id": session_id}
+        cast = self.interface("/org/gnome/Mutter/ScreenCast", "org.gnome.Mutter.ScreenCast")
+        cast_path = cast.CreateSession(self.dbus.Dictionary(options, signature="sv"))
+        cast_session = self.interface(cast_path, "org.gnome.Mutter.ScreenCast.Session")
+        stream_path = cast_session.RecordMonitor("", self.dbus.Dictionary({"cursor-mode": self.dbus.UInt32(0)},
+                                                                          signature="sv"))
+        stream = self.interface(stream_path, "org.gnome.Mutter.ScreenCast.Stream")
+        nodes = []
+        stream.connect_to_signal("PipeWireStreamAdded", nodes.append)
+        (remote or cast_session).Start()
+        self.wait_for(lambda: nodes)
+        return (remote or cast_session), (stream_path, int(nodes[0]))
+
+    def click(self, x, y):
+        session = self.input_session
+        session.NotifyPointerMotionAbsolute(self.input_stream[0], float(x), float(y))
+        session.NotifyPointerButton(BUTTON_LEFT, True)
+        session.NotifyPointerButton(BUTTON_LEFT, False)
+
+    def keysym(self, keysym, pressed):
+        self.input_session.NotifyKeyboardKeysym(self.dbus.UInt32(keysym), pressed)
+
+    def key(self, name):
+        keys = [KEYSYMS.get(part, ord(part) if len(part) == 1 else None) for part in name.split("+")]
+        if None in keys:
+            raise ValueError("unknown key " + name)
+        for keysym in keys:
+            self.keysym(keysym, True)
+        for keysym in reversed(keys):
+            self.keysym(keysym, False)
+
+    def type(self, text):
+        for character in text:
+            self.key(character)
+
+    def shot(self, path):
+        # A stream of its own for every picture: one buffer per stream comes reliably.
+        session, (_, node) = self.start_session(with_input=False)
+        try:
+            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1", "!",
+                            "videoconvert", "!", "pngenc", "!", "filesink", f"location={path}"],
+                           check=True, timeout=20, stdout=subprocess.DEVNULL)
+        finally:
+            session.Stop()
+
+
+def serve(path):
+    # The compositor's interfaces appear on the bus a moment after its socket.
+    for _ in range(200):
+        try:
+            mutter = Mutter()
+            break
+        except Exception:  # not there yet
+            time.sleep(0.1)
+    else:
+        mutter = Mutter()
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(path)
+    os.chmod(path, 0o666)
+    server.listen()
+    while True:
+        connection, _ = server.accept()
+        with connection:
+            command = connection.makefile().readline().rstrip("\n").split(" ", 1)
+            try:
+                name, argument = command[0], command[1] if len(command) > 1 else ""
+                if name == "click":
+                    mutter.click(*argument.split())
+                elif name == "key":
+                    mutter.key(argument)
+                elif name == "type":
+                    mutter.type(argument)
+                elif name == "shot":
+                    mutter.shot(argument)
+                else:
+                    raise ValueError("unknown command " + name)
+                connection.sendall(b"ok\n")
+            except Exception as error:  # the answer tells the test what went wrong
+                connection.sendall(f"error: {error}\n".encode())
+
+
+def send(path, words):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+        connection.connect(path)
+        connection.sendall((" ".join(words) + "\n").encode())
+        answer = connection.makefile().readline().strip()
+    if answer != "ok":
+        sys.exit(answer or "no answer")
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "serve":
+        serve(sys.argv[2])
+    else:
+        send(sys.argv[2], sys.argv[3:])

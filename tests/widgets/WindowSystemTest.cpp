@@ -1,0 +1,47 @@
+// The window system the program asks Qt for, for every combination of what
+// the environment says about the session.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+#include "mainwindow/WindowSystem.h"
+
+namespace {
+
+struct Case {
+    bool QtPlatformSet;
+    std::string_view WaylandDisplay;
+    std::string_view SessionType;
+    std::optional<std::string_view> Expected;
+};
+
+constexpr std::optional<std::string_view> QtDecides;
+constexpr std::optional<std::string_view> WaylandFirst = "wayland;xcb";
+
+// QT_QPA_PLATFORM, when set, always wins; otherwise either sign of a Wayland
+// session is enough, and without one Qt picks X11 itself.
+constexpr Case Cases[] = {
+    {true, "wayland-0", "wayland", QtDecides},
+    {true, "wayland-0", "x11", QtDecides},
+    {true, "", "wayland", QtDecides},
+    {true, "", "", QtDecides},
+    {false, "wayland-0", "wayland", WaylandFirst},
+    {false, "wayland-0", "x11", WaylandFirst},   // a Wayland compositor nested in an X11 session
+    {false, "wayland-0", "", WaylandFirst},
+    {false, "", "wayland", WaylandFirst},        // the socket's name left to libwayland's default
+    {false, "", "x11", QtDecides},
+    {false, "", "tty", QtDecides},
+    {false, "", "", QtDecides},
+};
+
+TEST(WindowSystem, PlatformToAskForFollowsTheSession)
+{
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(testing::Message() << "QT_QPA_PLATFORM set: " << c.QtPlatformSet << ", WAYLAND_DISPLAY: '"
+                                        << c.WaylandDisplay << "', XDG_SESSION_TYPE: '" << c.SessionType << "'");
+        EXPECT_EQ(PlatformToAskFor({c.QtPlatformSet, c.WaylandDisplay, c.SessionType}), c.Expected);
+    }
+}
+
+}  // namespace
