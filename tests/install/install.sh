@@ -43,6 +43,9 @@ before=$(snapshot)
 install_game
 [[ -x "$folder/quaderkaskade" ]] || fail "no program in $folder"
 cmp -s "$folder/level.dat" "$source_dir/data/level.dat" || fail "level.dat is not the game's"
+# The info dialog sends the player to the README: it lies beside the program.
+cmp -s "$folder/README.md" "$source_dir/README.md" || fail "the program folder holds no README.md"
+grep -qxF "F $folder/README.md" "$folder/.install-manifest" || fail "the manifest does not list README.md"
 entry=$data/applications/$id.desktop
 desktop-file-validate "$entry" || fail "the installed desktop entry does not validate"
 grep -qxF "TryExec=$folder/quaderkaskade" "$entry" || fail "TryExec does not name the installed program"
