@@ -24,6 +24,8 @@ stop_copies() {
 }
 trap 'stop_copies; stop_x11; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
 
+mkdir -m 700 "$work_dir/runtime"
+export XDG_RUNTIME_DIR=$work_dir/runtime
 start_xvfb
 display_a=$DISPLAY
 first_xvfb=$XVFB_PID
