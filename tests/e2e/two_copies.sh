@@ -67,6 +67,15 @@ ends_with_name_entry() {
     eventually "copy $1 asks for a name" dialog_open 350 154
 }
 
+# soon COMMAND...: the command succeeds within about 10 s. For checks of the
+# file, which unlike a picture need no grab to pace the tries.
+soon() {
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
 # The file holds NAME (at any rank).
 holds() { python3 - "$hs" "$1" <<'PY'
 import sys
@@ -117,11 +126,11 @@ echo "--- copy a asks for the name while copy b ends with fewer points and saves
 ends_with_name_entry a 4   # 1000 points
 ends_with_name_entry b 2   # 300 points
 enter_name "Bernd"
-eventually "copy b saved its result" holds Bernd
+check "copy b saved its result" soon holds Bernd
 check "copy a's result is not in the file yet" lacks Anna
 use_copy a
 enter_name "Anna"
-eventually "copy a saved its result" holds Anna
+check "copy a saved its result" soon holds Anna
 check "both results are in the file, in rank order" ranked_as_stored "$shots_dir/old.dat" Bernd Anna
 check "copy a's result, saved last, ranks above copy b's" test "$(points_of Anna)" -gt "$(points_of Bernd)"
 
@@ -132,10 +141,10 @@ for attempt in 1 2 3; do
     ends_with_name_entry a 4
     ends_with_name_entry b 4
     enter_name "Bernd"
-    eventually "copy b saved its result" holds Bernd
+    check "copy b saved its result" soon holds Bernd
     use_copy a
     enter_name "Anna"
-    eventually "copy a saved its result" holds Anna
+    check "copy a saved its result" soon holds Anna
     [[ $(points_of Bernd) -eq $(points_of Anna) ]] && break
     echo "attempt $attempt: $(points_of Bernd) and $(points_of Anna) points, once more"
 done
@@ -155,7 +164,7 @@ wait "$pid_a" 2>/dev/null || true
 start_copy a LD_PRELOAD="$hold_in_flush" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 ends_with_name_entry a 4
 enter_name "Carl"
-eventually "copy a is in the flush of its store" grep -q "holding the lock" "$shots_dir/copy-a.err"
+check "copy a is in the flush of its store" soon grep -q "holding the lock" "$shots_dir/copy-a.err"
 check "the file is locked while copy a stores" file_locked
 
 ends_with_name_entry b 4
@@ -173,7 +182,7 @@ check "after the kill no lock of the file is left" not file_locked
 
 ends_with_name_entry b 4
 enter_name "Bernd"
-eventually "copy b saved its result" holds Bernd
+check "copy b saved its result" soon holds Bernd
 check "no report this time" not box_window
 check "the killed copy's result, written before its flush, and copy b's are in the file, in rank order" \
     ranked_as_stored "$shots_dir/old.dat" Carl Bernd
