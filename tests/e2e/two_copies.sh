@@ -9,7 +9,7 @@
 # the other copy saves as usual.
 # Usage: two_copies.sh PATH-TO-quaderkaskade PATH-TO-hold_in_flush
 source "$(dirname "$0")/faults_common.sh"
-hold_in_flush=${2:?usage: $0 PATH-TO-quaderkaskade PATH-TO-hold_in_flush}
+hold_in_flush=$(realpath "${2:?usage: $0 PATH-TO-quaderkaskade PATH-TO-hold_in_flush}")
 hs="$program_dir/highscores.dat"
 
 # The first server is stopped here, the second by stop_x11.
