@@ -33,14 +33,31 @@ void MoveEntryDown(HighScoreTable& table, int rank)
     table.TickCounts[to] = table.TickCounts[from];
 }
 
-void StoreEntry(GameState& state, int rank, const std::string& name)
+void StoreEntry(HighScoreTable& table, const GameState& state, int rank, const std::string& name)
 {
-    HighScoreTable& table = state.HighScores;
     SetHighScoreName(table, rank, name);
     table.Scores[Slot(rank)] = state.Score;
     table.Levels[Slot(rank)] = state.Level;
     table.LineCounts[Slot(rank)] = state.Lines;
     table.TickCounts[Slot(rank)] = state.Ticks;
+}
+
+void MakeRoomAt(HighScoreTable& table, int rank)
+{
+    for (int k = HighScoreRanks - 1; k >= rank; --k) MoveEntryDown(table, k);
+}
+
+// Enters the result into the table as the file holds it now: another copy
+// of the game may have stored results while the name was asked for, so the
+// rank is found again by the same rule. A result that no longer ranks is
+// not entered.
+bool EnterResult(HighScoreTable& table, const GameState& state, const std::string& name)
+{
+    const std::optional<int> rank = RankFor(table, state.Score);
+    if (!rank) return false;
+    MakeRoomAt(table, *rank);
+    StoreEntry(table, state, *rank, name);
+    return true;
 }
 
 std::string AskForName(GameState& state, GameHost& host, const AskName& askName)
@@ -81,10 +98,14 @@ void EndGame(GameState& state, GameHost& host, const AskName& askName)
     ReadHighScores(host.ProgramDir(), fromFile);
     state.HighScores = fromFile;
     if (const std::optional<int> rank = RankFor(state.HighScores, state.Score)) {
-        for (int k = HighScoreRanks - 1; k >= *rank; --k) MoveEntryDown(state.HighScores, k);
+        MakeRoomAt(state.HighScores, *rank);
         const std::string name = AskForName(state, host, askName);
-        StoreEntry(state, *rank, name);
-        WriteHighScores(host.ProgramDir(), state.HighScores);
+        // Should the store fail, the table in memory holds the entry where the
+        // game end found its place, and the file does not.
+        StoreEntry(state.HighScores, state, *rank, name);
+        state.HighScores = UpdateHighScores(
+            host.ProgramDir(), [&](HighScoreTable& table) { return EnterResult(table, state, name); },
+            [&host](int ms) { host.Wait(ms); });
     }
     LeaveGameOver(state, host);
 }

@@ -15,10 +15,13 @@
 // has closed; the dialog's close clears DialogOpen.
 using AskName = std::function<std::string()>;
 
-// Errors of highscores.dat (HighScoreIoError) end it at the failing step and
-// leave the state as that step found it: a failed read changes nothing but
-// the clock; a failed write leaves the new entry in HighScores and the board
-// of the ended game.
+// Whether the name is asked for depends on the file as the game end reads it;
+// the entry goes into the file as it is when the name has been given, with
+// what other copies of the game stored meanwhile kept. Afterwards HighScores
+// equals the file. Errors of highscores.dat (HighScoreIoError) end it at the
+// failing step and leave the state as that step found it: a failed read
+// changes nothing but the clock; a failed store leaves the new entry in
+// HighScores and the board of the ended game.
 void EndGame(GameState& state, GameHost& host, const AskName& askName);
 
 // The rank (1 to 10) that `score` earns in the table: the first whose score

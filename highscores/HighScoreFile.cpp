@@ -17,7 +17,9 @@
 
 namespace {
 
-// Other programs may read and write the file at the same time: no lock is taken.
+// Other programs may read and write the file at the same time; only the
+// store of a result locks it against other copies of the game, and only for
+// that moment (UpdateHighScores).
 constexpr int OpenExisting = O_RDWR;
 constexpr int CreateNew = O_RDWR | O_CREAT | O_EXCL;
 
@@ -106,21 +108,94 @@ bool CreateIfMissing(const std::filesystem::path& path, const HighScoreTable& ta
     return true;
 }
 
+// What a transfer needs of the existing file: every transfer opens it for
+// writing too, but one that only shows the table makes do with reading.
+enum class Access { ReadWrite, ReadingWillDo };
+
+// The reasons for which a file that exists can be read but not written: its
+// permissions, an immutable file, a read-only mount.
+bool MayOnlyBeRead(int openError) {
+    return openError == EACCES || openError == EPERM || openError == EROFS;
+}
+
+FileDescriptor OpenExistingFile(const std::filesystem::path& path, Access access) {
+    FileDescriptor file(path, OpenExisting);
+    if (file.IsOpen() || access == Access::ReadWrite || !MayOnlyBeRead(file.Error())) return file;
+    return FileDescriptor(path, O_RDONLY);
+}
+
+// The table a new file holds: what the caller's transfer would have left in
+// record 1 of a file of zeros. Asked for only when there is no file.
+using NewTable = std::function<HighScoreTable()>;
+
 // Opens the existing file for a transfer. When there is none, it makes the
-// file with initial in record 1 instead and returns nothing: the new file then
-// holds just what the caller's transfer would have left in it.
-std::optional<FileDescriptor> OpenOrCreate(const std::filesystem::path& path, const HighScoreTable& initial,
-                                           const FileSystemCalls& calls) {
-    FileDescriptor existing(path, OpenExisting);
+// file with the new table in record 1 instead and returns nothing.
+std::optional<FileDescriptor> OpenOrCreate(const std::filesystem::path& path, const NewTable& newTable,
+                                           const FileSystemCalls& calls, Access access = Access::ReadWrite) {
+    FileDescriptor existing = OpenExistingFile(path, access);
     if (existing.IsOpen()) return existing;
     if (existing.Error() != ENOENT) FailNotOpen();
-    if (CreateIfMissing(path, initial, calls)) return std::nullopt;
+    if (CreateIfMissing(path, newTable(), calls)) return std::nullopt;
 
     // Another program made the file since the first look, or the name is a
     // link that points nowhere: one more open tells which.
-    FileDescriptor appeared(path, OpenExisting);
+    FileDescriptor appeared = OpenExistingFile(path, access);
     if (!appeared.IsOpen()) FailNotOpen();
     return appeared;
+}
+
+HighScoreTable InitialTable() {
+    return {};
+}
+
+// Errors of the lock that say this file system keeps no locks at all (NFS
+// without its lock service, some FUSE file systems, a kernel without locks
+// of open files) rather than that another holds one.
+bool NoLocksHere(int lockError) {
+    return lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == ENOSYS || lockError == EINVAL;
+}
+
+// Waits for a lock that another copy holds while it stores, which takes a
+// moment; one that stays held longer belongs to something stuck.
+void LockAgainstOtherCopies(const FileDescriptor& file, const WaitMs& wait, const FileSystemCalls& calls) {
+    for (int waited = 0;; waited += LockRetryMs) {
+        if (calls.Lock(file.Get()) == 0) return;
+        const int error = errno;
+        if (NoLocksHere(error)) return;
+        if (error != EAGAIN && error != EACCES) FailWithSystemError(error);
+        if (waited >= LockWaitMs) throw HighScoreIoError(IoErrorCode::LockViolation);
+        wait(LockRetryMs);
+    }
+}
+
+// Reads record 1 of an open file, or fails as the read of the file does.
+HighScoreTable ReadRecord(const FileDescriptor& file) {
+    std::array<std::byte, HighScoreRecordSize> record{};
+    const std::ptrdiff_t got = ReadAt(file, record, HighScoreTableOffset);
+    if (got < 0) FailWithSystemError(static_cast<int>(-got));
+    if (got < HighScoreRecordSize) throw HighScoreIoError(IoErrorCode::ReadBeyondEnd);
+    HighScoreTable table;
+    std::memcpy(&table, record.data(), sizeof table);
+    return table;
+}
+
+void ReadInto(const std::filesystem::path& programDir, HighScoreTable& destination, const FileSystemCalls& calls,
+              Access access) {
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), InitialTable, calls, access);
+    if (!file) {
+        destination = HighScoreTable{};
+        return;
+    }
+    const HighScoreTable table = ReadRecord(*file);
+    // Closed before the copy, so that a failing close leaves the destination as it was.
+    CloseChecked(*file);
+    destination = table;
+}
+
+void WriteRecord(FileDescriptor& file, const HighScoreTable& table, const FileSystemCalls& calls) {
+    const int error = WriteAllAt(file, std::as_bytes(std::span(&table, 1)), HighScoreTableOffset);
+    if (error != 0) FailWithSystemError(error);
+    SyncAndClose(file, calls);
 }
 
 }  // namespace
@@ -131,32 +206,55 @@ std::filesystem::path HighScoresPath(const std::filesystem::path& programDir) {
     return programDir / "highscores.dat";
 }
 
+int LockWholeFile(int descriptor) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;  // from byte 0 to the end, however long the file grows
+    // A lock of the open file, not of the process: the game's other reads
+    // and writes of the file, each with an open of its own, neither take it
+    // over nor end it.
+    return ::fcntl(descriptor, F_OFD_SETLK, &whole);
+}
+
 void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination,
                     const FileSystemCalls& calls) {
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), HighScoreTable{}, calls);
-    if (!file) {
-        destination = HighScoreTable{};
-        return;
-    }
+    ReadInto(programDir, destination, calls, Access::ReadWrite);
+}
 
-    std::array<std::byte, HighScoreRecordSize> record{};
-    const std::ptrdiff_t got = ReadAt(*file, record, HighScoreTableOffset);
-    if (got < 0) FailWithSystemError(static_cast<int>(-got));
-    if (got < HighScoreRecordSize) throw HighScoreIoError(IoErrorCode::ReadBeyondEnd);
-    // Closed before the copy, so that a failing close leaves the destination as it was.
-    CloseChecked(*file);
-
-    std::memcpy(&destination, record.data(), sizeof destination);
+void ReadHighScoresToShow(const std::filesystem::path& programDir, HighScoreTable& destination,
+                          const FileSystemCalls& calls) {
+    ReadInto(programDir, destination, calls, Access::ReadingWillDo);
 }
 
 void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table,
                      const FileSystemCalls& calls) {
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), table, calls);
-    if (!file) return;
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), [&] { return table; }, calls);
+    if (file) WriteRecord(*file, table, calls);
+}
 
-    const int error = WriteAllAt(*file, std::as_bytes(std::span(&table, 1)), HighScoreTableOffset);
-    if (error != 0) FailWithSystemError(error);
-    SyncAndClose(*file, calls);
+HighScoreTable UpdateHighScores(const std::filesystem::path& programDir, const HighScoreChange& change,
+                                const WaitMs& wait, const FileSystemCalls& calls) {
+    // Where there is no file yet, the new one is made whole with the change
+    // made to the initial table, as a write makes a missing file: no other
+    // copy can have stored into a file that did not exist. Should another
+    // copy make the file meanwhile, the change goes to its file instead.
+    HighScoreTable made = InitialTable();
+    const auto changeInitial = [&] {
+        if (!change(made)) made = InitialTable();
+        return made;
+    };
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), changeInitial, calls);
+    if (!file) return made;
+
+    LockAgainstOtherCopies(*file, wait, calls);
+    HighScoreTable table = ReadRecord(*file);
+    // The close that ends either branch ends the lock too; so does the
+    // descriptor's own close when an error leaves early.
+    if (change(table))
+        WriteRecord(*file, table, calls);
+    else
+        CloseChecked(*file);
+    return table;
 }
 
 void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table,

@@ -29,15 +29,23 @@ constexpr int HighScoreFileSize = 2 * HighScoreRecordSize;  // as the program cr
 
 [[nodiscard]] std::filesystem::path HighScoresPath(const std::filesystem::path& programDir);
 
-// The two calls of the system on which the file's safety rests: link gives a
-// new file its name only where no file stands, and fsync puts a write on the
-// disk before the file is closed. Both answer as the system does, 0 or -1 with
+// Takes an advisory write lock on the whole file for this open file, without
+// waiting: 0, or -1 with errno EAGAIN while another open file holds one. The
+// lock belongs to the open file, not to the process, so it ends with the
+// file's close or with the process, however that ends.
+[[nodiscard]] int LockWholeFile(int descriptor);
+
+// The calls of the system on which the file's safety rests: link gives a new
+// file its name only where no file stands, fsync puts a write on the disk
+// before the file is closed, and the lock keeps other copies of the game out
+// while one stores a result. All answer as the system does, 0 or -1 with
 // errno set. The program uses the system's own; a test hands in its own to
-// play a file system without hard links or a program that makes the file
-// meanwhile, or to see the flush.
+// play a file system without hard links or locks, a program that makes the
+// file meanwhile, or a flush that fails.
 struct FileSystemCalls {
     std::function<int(const char* existing, const char* newName)> Link = ::link;
     std::function<int(int descriptor)> Sync = ::fsync;
+    std::function<int(int descriptor)> Lock = LockWholeFile;
 };
 
 // Reads record 1 into destination, which changes only when the whole read
@@ -47,10 +55,36 @@ struct FileSystemCalls {
 void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination,
                     const FileSystemCalls& calls = {});
 
+// As ReadHighScores, for a reader that only shows the table: a file that may
+// be read but not written (a protected table, a read-only mount) is opened
+// for reading alone. A missing file is still created as the initial file.
+void ReadHighScoresToShow(const std::filesystem::path& programDir, HighScoreTable& destination,
+                          const FileSystemCalls& calls = {});
+
 // Writes table into record 1, creating the file when it is missing; bytes
 // before the record that a short file lacks read as zeros afterwards.
 void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table,
                      const FileSystemCalls& calls = {});
+
+// Changes the table as the file holds it at this moment, not as it was read
+// some time before: with the file locked against the other copies of the
+// game, reads record 1 again, hands it to change, writes it back when change
+// returns true, and unlocks. Returns the table the file holds afterwards. A
+// missing file is made whole, holding the initial table as change leaves it;
+// change may then be asked twice, so it must depend on the table alone.
+//
+// Another copy holds the lock only while it stores, so a held lock is tried
+// again every LockRetryMs, through wait, for up to LockWaitMs; after that the
+// store fails with IoErrorCode::LockViolation and the file is left alone. On
+// a file system without locks the change is made unlocked, as it was before
+// there were any: a result stored is worth more than the rare race. Programs
+// that do not lock read and write the file as before.
+using HighScoreChange = std::function<bool(HighScoreTable& table)>;
+using WaitMs = std::function<void(int ms)>;
+constexpr int LockRetryMs = 50;
+constexpr int LockWaitMs = 5000;
+HighScoreTable UpdateHighScores(const std::filesystem::path& programDir, const HighScoreChange& change,
+                                const WaitMs& wait, const FileSystemCalls& calls = {});
 
 // Start-up: writes table as a new file when none exists; an existing file is
 // neither read nor changed.

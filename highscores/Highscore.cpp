@@ -90,7 +90,8 @@ void TfrmHighScore::FormPaint(QPainter& painter)
     // A table of its own, read anew for this paint and used only by it.
     HighScoreTable table;
     try {
-        ReadHighScores(Context.Host.ProgramDir(), table);
+        // Showing needs only reading: a protected table is shown too.
+        ReadHighScoresToShow(Context.Host.ProgramDir(), table);
     } catch (const HighScoreIoError& error) {
         // The rows stay missing; everything above them stands.
         ReportOnce(error);

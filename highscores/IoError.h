@@ -16,6 +16,10 @@ constexpr int FileNotOpen = 103;
 // player would read as "access denied", so it gets the number that the home
 // platform of the file format gives a general device failure.
 constexpr int DeviceFailure = 31;
+// Another copy of the game kept the file locked for longer than a store
+// takes; numbered as the home platform of the file format numbers a lock
+// violation, as the system has no number of its own for it.
+constexpr int LockViolation = 33;
 }  // namespace IoErrorCode
 
 // The code reported for a system error number (errno).

@@ -1,6 +1,6 @@
 // Saves two different tables into highscores.dat of the folder given, one
-// after the other, with the game's own WriteHighScores, until it is killed
-// or a save fails. With "create" after the folder it makes the file anew
+// after the other, the way the game stores a result (UpdateHighScores: lock,
+// read again, write, unlock), until it is killed or a save fails. With "create" after the folder it makes the file anew
 // instead, again and again, holding table A, as the game does at its first
 // start.
 // kill_while_saving.sh kills it at random moments and reads what is left.
@@ -55,8 +55,15 @@ int main(int argc, char** argv) {
                 std::filesystem::remove(HighScoresPath(folder));
                 EnsureHighScoreFile(folder, a);
             } else {
-                WriteHighScores(folder, a);
-                WriteHighScores(folder, b);
+                for (const HighScoreTable* next : {&a, &b}) {
+                    UpdateHighScores(
+                        folder,
+                        [next](HighScoreTable& table) {
+                            table = *next;
+                            return true;
+                        },
+                        [](int) {});
+                }
             }
         }
     } catch (const HighScoreIoError& error) {

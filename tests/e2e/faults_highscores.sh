@@ -3,7 +3,8 @@
 # /dev/full while a game runs, before the game ends with points enough for
 # rank 1. The program runs as an unprivileged user, so that the read-only file
 # really is one. Each case ends in the error report with its own text, the
-# menu still answers, and the file holds nothing the fault itself did not do.
+# menu still answers, and the file holds nothing the fault itself did not do;
+# the list shows a read-only table all the same, as it needs only to read it.
 source "$(dirname "$0")/faults_common.sh"
 
 write_levels 4 </dev/null
@@ -42,8 +43,23 @@ eventually "the list closes" dialog_closed 535 265
 menu_answers
 check "the cut file is still as it was" cmp "$hs" "$shots_dir/cut.dat"
 
-echo "--- read-only: the file can be opened neither for writing nor anew"
+echo "--- read-only: the game end cannot store the result, the list shows the table"
 cp "$shots_dir/table.dat" "$hs"
+# The list over the whole screen, cut to the dialog's place.
+grab_list() {   # grab_list NAME
+    "$X11_CONVERT" "$(screen "$1-screen")" -crop "535x265+$((main_x + 300 - 267))+$((main_y + 220 - 132))" \
+        +repage "$shots_dir/$1.png"
+}
+# The gold pixels of the ten rows of the table.
+row_pixels() {   # row_pixels NAME
+    "$X11_CONVERT" "$shots_dir/$1.png" -crop 506x170+15+75 +repage -depth 8 txt:- | grep -c -i '#FEC007' || true
+}
+no_box() { ! box_window >/dev/null; }
+press_menu Highscores
+eventually "the list of the writable table opens" dialog_open 535 265
+grab_list writable-list
+xdotool key Escape
+eventually "the list closes" dialog_closed 535 265
 chmod 444 "$hs"
 play_first_landing
 end_game_by_start
@@ -53,9 +69,11 @@ check "it is not the short file's report" differs readonly-game-end cut-list
 check "no name is asked for" dialog_closed 350 154
 dismiss_box
 press_menu Highscores
-check "the list's report appears" box_appears readonly-list
-check "the game end told the same as the list: E/A-Fehler 103" same_picture readonly-game-end readonly-list
-dismiss_box
+eventually "the list opens" dialog_open 535 265
+grab_list readonly-list
+check "the list reports nothing" no_box
+check "the list shows the read-only table as it showed it writable" same_picture writable-list readonly-list
+check "the list shows its ten rows" test "$(row_pixels readonly-list)" -gt 500
 xdotool key Escape
 eventually "the list closes" dialog_closed 535 265
 menu_answers
@@ -71,7 +89,7 @@ enter_name "Voll"
 check "a message box appears" box_appears full-game-end
 check "it is the error report, with the error icon" has_error_icon full-game-end
 check "it is neither the short file's nor the read-only file's report" \
-    differs full-game-end cut-list readonly-list
+    differs full-game-end cut-list readonly-game-end
 dismiss_box
 check "no start-game question follows the failed save" dialog_closed 300 150
 check "the link still points to /dev/full" test "$(readlink "$hs")" = /dev/full

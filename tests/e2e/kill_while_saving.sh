@@ -4,8 +4,8 @@
 #
 # A hundred whole games would take most of an hour, and a kill at a random
 # moment of a game almost never falls into the save. So the hundred kills go
-# to highscore_saver, which saves two tables in turn with the game's own
-# WriteHighScores and does nothing else: every kill falls into a save or
+# to highscore_saver, which saves two tables in turn the way the game stores
+# a result and does nothing else: every kill falls into a save or
 # between two. A few kills of the real program, at random moments around
 # the press of the name entry's OK, show the same for the whole path of a
 # game end.

@@ -1,5 +1,8 @@
 // The end of a game: which results enter the table, how the table makes
 // room, what is saved, and what a failing high-score file leaves behind.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -204,6 +207,129 @@ TEST_F(EndGameTest, LeavesGameOverWithFreshPiecesAndZeroedCounters)
     // "GAME OVER" once the new pieces are made.
     EXPECT_EQ(Host.Calls, (std::vector<std::string>{"RepaintNow", "AskName", "Wait 100", "DrawPlayfield"}));
     EXPECT_FALSE(Host.TimerOn);
+}
+
+// Another copy of the game in the same folder saves its result while this
+// one asks for the name: the entry goes into the file as it is then, found
+// its rank again by the same rule, and nothing of the other's is lost.
+struct MeanwhileCase {
+    const char* Name;
+    std::int32_t TheirScore;
+    std::int32_t OurScore;
+    int TheirRank;
+    std::optional<int> OurRank;  // none: it no longer ranks and is not stored
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class AnotherCopySavesMeanwhile : public EndGameTest, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(AnotherCopySavesMeanwhile, BothResultsAreKeptInRankOrder)
+{
+    const MeanwhileCase& c = GetParam();
+    const HighScoreTable stored = TableWithScores({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
+    WriteHighScores(Folder.Path(), stored);
+    State.Score = c.OurScore;
+    bool lockedWhileAsking = false;
+    EndGame(State, Host, [&] {
+        // The other copy's whole game end, run to its save.
+        GameState theirs;
+        theirs.Score = c.TheirScore;
+        FakeHost theirHost{theirs, Folder.Path()};
+        theirHost.TimerOn = true;
+        EndGame(theirs, theirHost, [&] {
+            theirs.DialogOpen = false;
+            return std::string("Bernd");
+        });
+        // No lock is held while a dialog is open.
+        const int other = ::open((Folder / "highscores.dat").c_str(), O_RDWR | O_CLOEXEC);
+        lockedWhileAsking = LockWholeFile(other) != 0;
+        ::close(other);
+        State.DialogOpen = false;
+        return std::string("Anna");
+    });
+
+    EXPECT_FALSE(lockedWhileAsking);
+    EXPECT_TRUE(Host.Waits == std::vector<int>{100}) << "no wait for a lock";
+    const HighScoreTable table = FromFile();
+    std::vector<std::string> names;
+    std::vector<std::int32_t> scores;
+    for (int rank = 1; rank <= HighScoreRanks; ++rank) {
+        names.push_back(HighScoreName(table, rank));
+        scores.push_back(table.Scores[static_cast<std::size_t>(rank - 1)]);
+    }
+    std::vector<std::string> expectedNames;
+    std::vector<std::int32_t> expectedScores;
+    for (int rank = 1, old = 1; rank <= HighScoreRanks; ++rank) {
+        if (rank == c.TheirRank) {
+            expectedNames.emplace_back("Bernd");
+            expectedScores.push_back(c.TheirScore);
+        } else if (rank == c.OurRank) {
+            expectedNames.emplace_back("Anna");
+            expectedScores.push_back(c.OurScore);
+        } else {
+            expectedNames.push_back("P" + std::to_string(old));
+            expectedScores.push_back(stored.Scores[static_cast<std::size_t>(old - 1)]);
+            ++old;
+        }
+    }
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(scores, expectedScores);
+    EXPECT_EQ(0, std::memcmp(&State.HighScores, &table, sizeof table)) << "the table in memory is the file's";
+    EXPECT_TRUE(State.GameOver);
+    EXPECT_EQ(State.Score, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnotherCopySavesMeanwhile,
+    ::testing::Values(
+        // Found rank 6 at the game end, and lands one below it.
+        MeanwhileCase{"TheirBetterResultPushesOursDown", 5000, 55, 1, 7},
+        // Theirs goes below ours as the file held it, and ours is entered above it.
+        MeanwhileCase{"TheirLowerResultStaysBelowOurs", 25, 55, 10, 6},
+        // The older entry keeps the better rank, also between two copies.
+        MeanwhileCase{"ATieGoesBelowTheEntryStoredFirst", 55, 55, 6, 7},
+        MeanwhileCase{"ATieAtTheLastRankIsNotStored", 15, 15, 10, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EndGameTest, AResultThatNoLongerRanksIsNotStoredAndTheGameEndsAsUsual)
+{
+    State.Score = 50;
+    const HighScoreTable better = TableWithScores({900, 800, 700, 600, 500, 400, 300, 200, 100, 60});
+    EndGame(State, Host, [&] {
+        WriteHighScores(Folder.Path(), better);  // ten better results, by another copy
+        State.DialogOpen = false;
+        return std::string("Anna");
+    });
+    EXPECT_EQ(ReadBytes(Folder / "highscores.dat"), std::string(272, '\0') + std::string(
+        reinterpret_cast<const char*>(&better), sizeof better));
+    EXPECT_EQ(0, std::memcmp(&State.HighScores, &better, sizeof better));
+    EXPECT_TRUE(State.GameOver);
+    EXPECT_EQ(Host.Calls, (std::vector<std::string>{"RepaintNow", "Wait 100", "DrawPlayfield"}))
+        << "no message: the list shows the ten results that beat it";
+}
+
+TEST_F(EndGameTest, ALockHeldTooLongIsWaitedForThroughTheHostAndThenReportedLikeAFailedWrite)
+{
+    const std::string before = ReadBytes(Folder / "highscores.dat");
+    const int other = ::open((Folder / "highscores.dat").c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_THROW(EndGame(State, Host,
+                         [&] {
+                             // Another program takes the lock while the name is asked for, and keeps it.
+                             EXPECT_EQ(LockWholeFile(other), 0);
+                             State.DialogOpen = false;
+                             return std::string("Eva");
+                         }),
+                 HighScoreIoError);
+    ::close(other);
+    EXPECT_EQ(Host.Waits, std::vector<int>(LockWaitMs / LockRetryMs, LockRetryMs));
+    EXPECT_EQ(ReadBytes(Folder / "highscores.dat"), before);
+    EXPECT_EQ(HighScoreName(State.HighScores, 1), "Eva");
+    EXPECT_EQ(State.Board.At(5, 17), '9');
+    EXPECT_FALSE(State.GameOver);
 }
 
 TEST_F(EndGameTest, AFailedReadStopsTheClockAndChangesNothingElse)

@@ -270,21 +270,53 @@ TEST_F(HighScoreFileTest, FolderInPlaceOfTheFileCannotBeOpened) {
     EXPECT_TRUE(std::filesystem::is_empty(File));
 }
 
-TEST_F(HighScoreFileTest, ReadOnlyFileCannotBeOpenedAndStaysUnchanged) {
-    // The read opens the file for writing too, so it fails as well.
+TEST_F(HighScoreFileTest, ReadOnlyFileIsShownButCannotBeOpenedToStoreAndStaysUnchanged) {
+    // The read before a store opens the file for writing too, so it fails as
+    // the store would; the read that only shows the table needs no more than
+    // reading.
     const std::string original = Pattern(HighScoreFileSize);
     WriteBytes(File, original);
     std::filesystem::permissions(File, std::filesystem::perms(0444));
     const HighScoreTable before = Table;
+    HighScoreTable shown{};
 
     const bool ran = AsOrdinaryUser([&] {
         ExpectIoError([&] { ReadHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
         ExpectIoError([&] { WriteHighScores(Folder.Path(), Table); }, 103, "E/A-Fehler 103");
+        ExpectIoError([&] { UpdateHighScores(Folder.Path(), [](HighScoreTable&) { return true; }, [](int) {}); },
+                      103, "E/A-Fehler 103");
         EnsureHighScoreFile(Folder.Path(), HighScoreTable{});
+        ReadHighScoresToShow(Folder.Path(), shown);
     });
     if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
     EXPECT_EQ(BytesOf(Table), BytesOf(before));
+    EXPECT_EQ(BytesOf(shown), original.substr(HighScoreTableOffset, HighScoreRecordSize));
     EXPECT_EQ(ReadBytes(File), original);
+}
+
+// The read that shows the table falls back to reading alone only for a file
+// that exists and may not be written; everything else fails or is made as
+// for the read before a store.
+TEST_F(HighScoreFileTest, ReadToShowOpensForReadingOnlyAFileThatMayOnlyBeRead) {
+    HighScoreTable shown = Table;
+    ReadHighScoresToShow(Folder.Path(), shown);
+    EXPECT_EQ(ReadBytes(File), InitialFile) << "a missing file is made as at every read";
+    EXPECT_EQ(BytesOf(shown), std::string(HighScoreRecordSize, '\0'));
+
+    WriteBytes(File, Pattern(400));
+    ExpectIoError([&] { ReadHighScoresToShow(Folder.Path(), shown); }, 100, "Versuch hinter dem Dateiende zu lesen");
+
+    std::filesystem::remove(File);
+    std::filesystem::create_directory(File);
+    ExpectIoError([&] { ReadHighScoresToShow(Folder.Path(), shown); }, 103, "E/A-Fehler 103");
+    std::filesystem::remove(File);
+
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms(0555));
+    const bool ran = AsOrdinaryUser(
+        [&] { ExpectIoError([&] { ReadHighScoresToShow(Folder.Path(), shown); }, 103, "E/A-Fehler 103"); });
+    if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+    EXPECT_EQ(BytesOf(shown), std::string(HighScoreRecordSize, '\0'));
 }
 
 TEST_F(HighScoreFileTest, ReadOnlyFolderCannotTakeANewFile) {
@@ -349,8 +381,9 @@ TEST_F(HighScoreFileTest, BadFolderNamesCannotTakeTheFile) {
     }
 }
 
-// The three ways that make a missing file: a read, a write and the start-up.
-enum class Entry { Read, Write, StartUp };
+// The ways that make a missing file: a read, a write, the start-up and the
+// store of a result at the end of a game.
+enum class Entry { Read, Write, StartUp, Store };
 
 struct EntryCase {
     const char* Name;
@@ -360,21 +393,32 @@ void PrintTo(const EntryCase& c, std::ostream* out) {
     *out << c.Name;
 }
 constexpr std::array Entries{EntryCase{"Read", Entry::Read}, EntryCase{"Write", Entry::Write},
-                             EntryCase{"StartUp", Entry::StartUp}};
+                             EntryCase{"StartUp", Entry::StartUp}, EntryCase{"Store", Entry::Store}};
+
+// Whether the way in puts the caller's table into record 1.
+bool Writes(Entry via) {
+    return via == Entry::Write || via == Entry::Store;
+}
 
 // Reads into table, or writes it; the start-up writes the all-zero table the
-// main window holds at that moment.
+// main window holds at that moment, and the store enters table whatever the
+// file holds.
 void Reach(Entry via, const std::filesystem::path& programDir, HighScoreTable& table, const FileSystemCalls& calls) {
+    const auto enter = [&](HighScoreTable& now) {
+        now = table;
+        return true;
+    };
     switch (via) {
     case Entry::Read: ReadHighScores(programDir, table, calls); break;
     case Entry::Write: WriteHighScores(programDir, table, calls); break;
     case Entry::StartUp: EnsureHighScoreFile(programDir, HighScoreTable{}, calls); break;
+    case Entry::Store: UpdateHighScores(programDir, enter, [](int) {}, calls); break;
     }
 }
 
 // The file that a way in makes where none was.
 std::string MadeFile(Entry via, const HighScoreTable& table) {
-    return via == Entry::Write ? std::string(HighScoreRecordSize, '\0') + BytesOf(table) : InitialFile;
+    return Writes(via) ? std::string(HighScoreRecordSize, '\0') + BytesOf(table) : InitialFile;
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
@@ -465,7 +509,7 @@ ino_t InodeOf(const std::filesystem::path& path) {
 TEST_F(HighScoreFileTest, EveryWriteIsFlushedWholeBeforeTheFileIsClosed) {
     for (const EntryCase& c : Entries) {
         for (const bool existing : {false, true}) {
-            if (existing && c.Via != Entry::Write) continue;  // nothing to write then
+            if (existing && !Writes(c.Via)) continue;  // nothing to write then
             SCOPED_TRACE(std::string(c.Name) + (existing ? " over an existing file" : " of a new file"));
             std::filesystem::remove(File);
             if (existing) WriteBytes(File, Pattern(600));
@@ -476,6 +520,75 @@ TEST_F(HighScoreFileTest, EveryWriteIsFlushedWholeBeforeTheFileIsClosed) {
             ASSERT_EQ(flushes.size(), 1U);
             EXPECT_EQ(flushes[0].Inode, InodeOf(File));
             EXPECT_EQ(flushes[0].Bytes, ReadBytes(File));
+        }
+    }
+}
+
+// A flush that fails, on every way in that writes, into a new file made
+// under a scratch name, a new file made in place where there are no hard
+// links, or the existing file. EIO and ENOSPC say that the bytes may not be
+// on the disk: reported, and a new file is taken away again, so that no
+// file stands there that a power cut could leave short. EINVAL and EROFS are
+// what fsync answers for a file that has no flush at all (a device or
+// special file, a file system without one): nothing better can be had there,
+// the bytes are written, and the save stands as it is.
+TEST_F(HighScoreFileTest, AFailingFlushIsReportedUnlessTheFileHasNoFlushAtAll) {
+    struct Failure {
+        int Error;
+        int Code;  // 0: not reported
+        const char* Text;
+    };
+    constexpr std::array failures{Failure{EIO, 31, "E/A-Fehler 31"}, Failure{ENOSPC, 101, "Zu wenig Speicherplatz"},
+                                  Failure{EINVAL, 0, ""}, Failure{EROFS, 0, ""}};
+    enum class Where { NewFile, NewFileInPlace, ExistingFile };
+    for (const EntryCase& c : Entries) {
+        for (const Where where : {Where::NewFile, Where::NewFileInPlace, Where::ExistingFile}) {
+            if (where == Where::ExistingFile && !Writes(c.Via)) continue;  // nothing is written then
+            for (const Failure& failure : failures) {
+                constexpr std::array<const char*, 3> places{"new file", "new file in place", "existing file"};
+                SCOPED_TRACE(std::string(c.Name) + ", " + places[static_cast<std::size_t>(where)] + ", " +
+                             std::strerror(failure.Error));
+                std::filesystem::remove(File);
+                const std::string existing = Pattern(600);
+                if (where == Where::ExistingFile) WriteBytes(File, existing);
+                // Without hard links the new file is written whole under its
+                // scratch name first, and then in place: the flush of the
+                // file in place is the one that fails.
+                const int failingFlush = where == Where::NewFileInPlace ? 2 : 1;
+                int flushes = 0;
+                FileSystemCalls calls;
+                calls.Sync = [&](int descriptor) {
+                    if (++flushes < failingFlush) return ::fsync(descriptor);
+                    errno = failure.Error;
+                    return -1;
+                };
+                if (where == Where::NewFileInPlace) {
+                    calls.Link = [](const char*, const char*) {
+                        errno = EPERM;
+                        return -1;
+                    };
+                }
+                const HighScoreTable before = Table;
+
+                if (failure.Code != 0) {
+                    ExpectIoError([&] { Reach(c.Via, Folder.Path(), Table, calls); }, failure.Code, failure.Text);
+                    EXPECT_EQ(BytesOf(Table), BytesOf(before));
+                    if (where == Where::ExistingFile) {
+                        EXPECT_EQ(NamesIn(Folder.Path()), OnlyTheFile);
+                    } else {
+                        EXPECT_TRUE(std::filesystem::is_empty(Folder.Path())) << "a file was left behind";
+                    }
+                } else {
+                    Reach(c.Via, Folder.Path(), Table, calls);
+                    std::string expected = MadeFile(c.Via, Table);
+                    if (where == Where::ExistingFile)
+                        expected = existing.substr(0, HighScoreTableOffset) + BytesOf(Table) +
+                                   existing.substr(HighScoreFileSize);
+                    EXPECT_EQ(ReadBytes(File), expected);
+                    EXPECT_EQ(NamesIn(Folder.Path()), OnlyTheFile);
+                }
+                EXPECT_EQ(flushes, failingFlush);
+            }
         }
     }
 }
@@ -497,7 +610,7 @@ TEST_P(FileAppearsMeanwhile, ItIsNeverReplaced) {
     Reach(via, Folder.Path(), Table, calls);
 
     std::string expected = theirs;
-    if (via == Entry::Write) expected.replace(HighScoreTableOffset, HighScoreRecordSize, BytesOf(Table));
+    if (Writes(via)) expected.replace(HighScoreTableOffset, HighScoreRecordSize, BytesOf(Table));
     EXPECT_EQ(ReadBytes(File), expected);
     if (via == Entry::Read) {
         EXPECT_EQ(BytesOf(Table), theirs.substr(HighScoreTableOffset, HighScoreRecordSize));

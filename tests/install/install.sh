@@ -47,6 +47,9 @@ grep -q "SIL OPEN FONT LICENSE Version 1.1" "$folder/licenses/LiberationSans.txt
     fail "the licence of the built-in Liberation Sans is not beside the program"
 grep -q "Apache License" "$folder/licenses/Apache-2.0.txt" ||
     fail "the licence of the built-in Roboto Condensed is not beside the program"
+# The info dialog sends the player to the README: it lies beside the program.
+cmp -s "$folder/README.md" "$source_dir/README.md" || fail "the program folder holds no README.md"
+grep -qxF "F $folder/README.md" "$folder/.install-manifest" || fail "the manifest does not list README.md"
 entry=$data/applications/$id.desktop
 desktop-file-validate "$entry" || fail "the installed desktop entry does not validate"
 grep -qxF "TryExec=$folder/quaderkaskade" "$entry" || fail "TryExec does not name the installed program"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The .tar.gz that CPack makes holds one folder: the program, level.dat and
-# the desktop files under share/, the licences of the built-in faces under
+# The .tar.gz that CPack makes holds one folder: the program, level.dat, the
+# README, the desktop files under share/, the licences of the built-in faces under
 # licenses/, and nothing else; nothing in it depends on
 # who packed it or when.
 # Usage: package.sh BUILD_DIR
@@ -15,7 +15,7 @@ packages=("$out"/*.tar.gz)
 [[ ${#packages[@]} -eq 1 && -f "${packages[0]}" ]] || fail "expected one .tar.gz, found: ${packages[*]}"
 
 id=invalid.quaderkaskade.Quaderkaskade
-expected=(quaderkaskade level.dat share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+expected=(quaderkaskade level.dat README.md share/applications/$id.desktop share/metainfo/$id.metainfo.xml
           share/icons/hicolor/scalable/apps/$id.svg
           licenses/LiberationSans.txt licenses/RobotoCondensed.txt licenses/Apache-2.0.txt)
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
