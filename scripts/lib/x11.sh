@@ -3,6 +3,12 @@
 
 X11_CONVERT=/usr/bin/convert   # ImageMagick's own, not any wrapper earlier in PATH
 
+# Without a session bus, libdbus in the program starts one of its own for the
+# X display (dbus-launch --autolaunch), which outlives the program. Qt needs
+# no bus here: an address that leads nowhere keeps every program started from
+# these helpers, and anything they start, from launching one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 # Starts Xvfb on a free display and exports DISPLAY. Stopped by stop_x11.
 # The screen is 1024 x 768 unless a size like 2560x1600 is given.
 start_xvfb() {

@@ -2,6 +2,29 @@
 # of the game and level.dat, a private Xvfb and clean-up on every exit.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# A test leaves nothing running. It runs as a child of this first start,
+# with a mark of its own in its environment that every process it starts
+# inherits; once it has ended and stopped what it started, any process still
+# carrying the mark is reported, stopped, and fails the test.
+if [[ -z ${QK_E2E_TEST:-} ]]; then
+    mark=$$.$(date +%s%N)
+    status=0
+    QK_E2E_TEST=$mark bash "$0" "$@" || status=$?
+    # What the test stopped it has waited for; a child of one of those may
+    # take a moment longer to go.
+    marked() { grep -lzx "QK_E2E_TEST=$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+    [[ -z $(marked) ]] && exit "$status"
+    sleep 0.2
+    left=$(marked)
+    [[ -z $left ]] && exit "$status"
+    echo "FAILED: the test left processes running:"
+    for pid in $left; do
+        echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    exit 1
+fi
 source "$here/../../scripts/lib/x11.sh"
 
 exe=${1:?usage: $0 PATH-TO-quaderkaskade}

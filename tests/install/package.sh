@@ -6,6 +6,7 @@
 # Usage: package.sh BUILD_DIR
 set -euo pipefail
 build=$1
+here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -35,3 +36,43 @@ times=$(tar --full-time -tvzf "${packages[0]}" | awk '{print $4, $5}' | sort -u)
 gzip_time=$(od -A n -t x1 -j 4 -N 4 "${packages[0]}" | tr -d ' ')
 [[ "$gzip_time" == 00000000 ]] || fail "the gzip header holds a time ($gzip_time)"
 echo "ok: ${packages[0]##*/}"
+
+# The packing step itself, given a folder as another builder leaves it: owned
+# by someone other than root, files and folders writable by the group (a
+# umask of 002), and names that the file system lists out of order. The test
+# runs as root under a umask of 022, where the package above would look right
+# even if the step took owners and modes from the files. Without root the
+# folder stays the builder's own, who is not root either.
+packing=$out/packing
+stage=$packing/quaderkaskade-staged
+mkdir -p "$stage/share/second" "$stage/share/first"
+for name in 09 08 07 06 05 04 03 02 01 00 z y x w v u t s r q p o n m l k j i h g f e d c b a; do
+    echo "$name" >"$stage/share/$name.txt"
+done
+printf '#!/bin/sh\n' >"$stage/quaderkaskade"
+echo level >"$stage/level.dat"
+find "$stage" -type d -exec chmod 775 {} +
+find "$stage" -type f -exec chmod 664 {} +
+chmod 775 "$stage/quaderkaskade"
+[[ $(id -u) -ne 0 ]] || chown -R 65534:65534 "$stage"
+unordered=$(cd "$stage" && find . -mindepth 1 | sed 's|^\./||')
+[[ "$unordered" != "$(LC_ALL=C sort <<<"$unordered")" ]] ||
+    fail "the staged folder lists its names in order and cannot show the packing's sort"
+(
+    umask 002
+    SOURCE_DATE_EPOCH=1000000000 cmake -D CPACK_PACKAGE_FILES="$packing/staged.tar.gz" \
+        -D CPACK_TOPLEVEL_DIRECTORY="$packing" -D CPACK_PACKAGE_FILE_NAME=quaderkaskade-staged \
+        -D CPACK_QK_SOURCE_DIR="$here/../.." -P "$here/../../packaging/ReproducibleArchive.cmake"
+)
+entries=$(tar --numeric-owner -tvzf "$packing/staged.tar.gz")
+names=$(tar -tzf "$packing/staged.tar.gz")
+[[ "$names" == "$(LC_ALL=C sort <<<"$names")" ]] || fail "the packed names are not in order:"$'\n'"$names"
+owners=$(awk '{print $2}' <<<"$entries" | sort -u)
+[[ "$owners" == "0/0" ]] || fail "the packed entries of a folder not root's are owned by"$'\n'"$owners"
+# The modes of a umask of 022, whatever the staged files had.
+modes=$(awk '{print $1, $6}' <<<"$entries")
+wrong=$(awk '$2 ~ /\/$/ { if ($1 != "drwxr-xr-x") print; next }
+             $2 ~ /\/quaderkaskade$/ { if ($1 != "-rwxr-xr-x") print; next }
+             $1 != "-rw-r--r--"' <<<"$modes")
+[[ -z "$wrong" ]] || fail "the packed modes follow the staged folder:"$'\n'"$wrong"
+echo "ok: the packing step sorts, gives root and sets the modes of a folder not root's"
