@@ -29,7 +29,7 @@ HighScoreTable TableWithScores(const std::vector<std::int32_t>& scores)
         table.Levels[slot] = rank;
         table.LineCounts[slot] = 10 * rank;
         table.TickCounts[slot] = 100 * rank;
-        SetHighScoreName(table, rank, "P" + std::to_string(rank));
+        SetHighScoreName(table, rank, std::string(1, 'P').append(std::to_string(rank)));
     }
     return table;
 }
