@@ -108,6 +108,18 @@ click_in_dialog() {   # click_in_dialog W H X Y: a click at (X, Y) of the centre
 finish() {
     [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
 }
+play_to_name_entry() {   # drops piece after piece until the game ends, then points at the name field
+    # Down moves the piece; the game's clock lands it.
+    local _
+    for _ in $(seq 60); do
+        xdotool key --repeat 18 --delay 4 Down
+        sleep 0.5
+        if dialog_open 350 154; then break; fi
+    done
+    check "the end of the game asks for a name" dialog_open 350 154
+    xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))
+}
+
 shot() {   # shot NAME: grabs the main window into the work folder and prints the path
     local png="$shots_dir/$1.png"
     sleep 0.3

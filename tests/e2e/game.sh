@@ -46,14 +46,7 @@ xdotool key Escape
 eventually "Escape in the dialog is Nein" dialog_closed 370 120
 check "the game goes on" kill -0 "$GAME_PID"
 
-# Drop piece after piece until the well is full: Down moves, the clock lands.
-for _ in $(seq 60); do
-    xdotool key --repeat 18 --delay 4 Down
-    sleep 0.5
-    if dialog_open 350 154; then break; fi
-done
-check "the end of the game asks for a name" dialog_open 350 154
-xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))   # over the name field
+play_to_name_entry
 xdotool type --delay 50 "Jörg"
 xdotool key Return Escape   # neither closes the dialog
 check "Enter and Escape leave the name entry open" dialog_open 350 154

@@ -46,13 +46,7 @@ xdotool key Escape
 eventually "the exit dialog closes" dialog_closed 370 120
 check "menu, dialogs, pages, list and status panel leave fontconfig unstarted" fontconfig_unstarted
 
-for _ in $(seq 60); do
-    xdotool key --repeat 18 --delay 4 Down
-    sleep 0.5
-    if dialog_open 350 154; then break; fi
-done
-check "the end of the game asks for a name" dialog_open 350 154
-xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))   # over the name field
+play_to_name_entry
 # With the German layout the ü is a key of its own.
 xdotool type --delay 50 "Jürgen"
 click_in_dialog 350 154 175 127   # "OK"
