@@ -55,10 +55,13 @@ desktop_start() {
     done
     [[ -S "$DESKTOP_DIR/$socket" ]] || { echo "mutter did not start:" >&2; cat "$DESKTOP_DIR/mutter.log" >&2; return 1; }
     export WAYLAND_DISPLAY=$socket
+    # The compositor's user may not read the source tree (a clone in root's
+    # home, say): it runs its own copy of the driver.
+    install -m 0644 "$here/driver_mutter.py" "$DESKTOP_DIR/driver_mutter.py"
     # shellcheck disable=SC2046
     $(desktop_user_prefix) env -i PATH=/usr/bin:/bin HOME="$DESKTOP_DIR" XDG_RUNTIME_DIR="$DESKTOP_DIR" \
         DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")" \
-        /usr/bin/python3 "$here/driver_mutter.py" serve "$DESKTOP_DIR/driver.sock" >"$DESKTOP_DIR/driver.log" 2>&1 &
+        /usr/bin/python3 "$DESKTOP_DIR/driver_mutter.py" serve "$DESKTOP_DIR/driver.sock" >"$DESKTOP_DIR/driver.log" 2>&1 &
     DESKTOP_DRIVER_PID=$!
     for _ in $(seq 1500); do
         [[ -S "$DESKTOP_DIR/driver.sock" ]] && break
