@@ -21,9 +21,16 @@ WindowSurface::WindowSurface(QWidget& window, std::function<void()> compose)
 {
 }
 
+QImage& WindowSurface::Picture()
+{
+    if (Image.size() != Size) Image = MakeBackBuffer(Size.width(), Size.height());
+    return Image;
+}
+
 void WindowSurface::Resize(QSize size)
 {
-    Image = MakeBackBuffer(size.width(), size.height());
+    Size = size;
+    Image = QImage();
 }
 
 void WindowSurface::Copy(const QImage& image, QPoint at)
@@ -33,7 +40,7 @@ void WindowSurface::Copy(const QImage& image, QPoint at)
 
 void WindowSurface::Draw(const QRect& area, const std::function<void(QPainter&)>& draw)
 {
-    QPainter painter(&Image);
+    QPainter painter(&Picture());
     draw(painter);
     painter.end();
     Show(area);
@@ -52,7 +59,7 @@ void WindowSurface::Paint(const QPaintEvent& event)
     if (!ProgramCopy) Compose();
     // Without smoothing: on a scaled screen each pixel becomes a sharp block.
     QPainter painter(&Window);
-    painter.drawImage(event.rect(), Image, event.rect());
+    painter.drawImage(event.rect(), Picture(), event.rect());
     // A window manager can make the window larger than its picture for a
     // moment (maximised, full screen) before the window returns to its size:
     // the area beyond the picture is black meanwhile.

@@ -25,8 +25,9 @@ public:
     // system asks for.
     WindowSurface(QWidget& window, std::function<void()> compose);
 
-    QImage& Picture() { return Image; }
-    // A new picture of that size, black.
+    QImage& Picture();
+    // A new picture of that size, black. It is made when first drawn on or
+    // shown, so a window appears without waiting for its picture's memory.
     void Resize(QSize size);
 
     // Copies an image into the picture and puts it on screen at once.
@@ -43,6 +44,7 @@ public:
 private:
     QWidget& Window;
     std::function<void()> Compose;
+    QSize Size{0, 0};
     QImage Image;
     bool ProgramCopy = false;
 };
