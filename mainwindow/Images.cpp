@@ -11,33 +11,32 @@ QRect Rect(const SpriteRegion& region)
     return {region.X, region.Y, region.W, region.H};
 }
 
-QImage Cut(const QImage& sheet, const SpriteRegion& region)
+// A part of the sheet, from `source`, which holds the sheet's pixels from
+// `origin` on.
+QImage Cut(const QImage& source, QPoint origin, const SpriteRegion& region)
 {
-    QImage image = MakeBackBuffer(region.W, region.H);
-    // Without a painter: each image a painter has drawn on keeps the painter's
-    // engine for good, and these images are never drawn on again.
-    CopyPixels(image, {0, 0}, sheet, Rect(region));
-    return image;
+    // A plain copy, without a painter: each image a painter has drawn on keeps
+    // the painter's engine for good, and these images are never drawn on again.
+    return source.copy(Rect(region).translated(-origin));
 }
 
-QImage CutWindowBackground(const QImage& sheet)
+// Every image but the background.
+Images CutSprites(const QImage& source, QPoint origin)
 {
-    QImage background = Cut(sheet, SpriteLayout::WindowBackground);
-    // The sprites live inside the well of the artwork; covering the well here
-    // keeps them off the window, while they are still cut from the sheet.
-    QPainter painter(&background);
-    const SpriteRegion& cover = SpriteLayout::WellCover;
-    FillRectangle(painter, cover.X, cover.Y, cover.Right(), cover.Bottom(), Colours::Black);
-    return background;
-}
-
-TileSet CutTiles(const QImage& sheet)
-{
-    TileSet tiles;
+    Images images;
+    images.ExplosionStrip = Cut(source, origin, SpriteLayout::ExplosionStrip);
+    images.CheckBoxOff = Cut(source, origin, SpriteLayout::CheckBoxOff);
+    images.CheckBoxOn = Cut(source, origin, SpriteLayout::CheckBoxOn);
+    images.GemMask = Cut(source, origin, SpriteLayout::GemMask);
+    images.StyleFrame = Cut(source, origin, SpriteLayout::StyleFrame);
+    images.StyleFrameMask = Cut(source, origin, SpriteLayout::StyleFrameMask);
+    images.RoundBombMask = Cut(source, origin, SpriteLayout::RoundBombMask);
+    images.DynamiteMask = Cut(source, origin, SpriteLayout::DynamiteMask);
+    images.DialogTexture = Cut(source, origin, SpriteLayout::DialogTexture);
     for (int style = 0; style < SpriteLayout::TileStyles; ++style)
         for (int column = 0; column < SpriteLayout::TileColumns; ++column)
-            tiles.At(style, column) = Cut(sheet, SpriteLayout::TileSource(style, column));
-    return tiles;
+            images.Tiles.At(style, column) = Cut(source, origin, SpriteLayout::TileSource(style, column));
+    return images;
 }
 
 }  // namespace
@@ -47,24 +46,24 @@ Images CreateImages(const QImage& sheet)
     // Every image is 32-bit RGB, so that copies between them are plain block
     // copies and the raster operations of DrawMasked work on whole pixel values.
     const QImage source = sheet.convertToFormat(QImage::Format_RGB32);
-    Images images;
-    images.WindowBackground = CutWindowBackground(source);
-    images.ExplosionStrip = Cut(source, SpriteLayout::ExplosionStrip);
-    images.CheckBoxOff = Cut(source, SpriteLayout::CheckBoxOff);
-    images.CheckBoxOn = Cut(source, SpriteLayout::CheckBoxOn);
-    images.GemMask = Cut(source, SpriteLayout::GemMask);
-    images.StyleFrame = Cut(source, SpriteLayout::StyleFrame);
-    images.StyleFrameMask = Cut(source, SpriteLayout::StyleFrameMask);
-    images.RoundBombMask = Cut(source, SpriteLayout::RoundBombMask);
-    images.DynamiteMask = Cut(source, SpriteLayout::DynamiteMask);
-    images.DialogTexture = Cut(source, SpriteLayout::DialogTexture);
-    images.Tiles = CutTiles(source);
+    Images images = CutSprites(source, {0, 0});
+    images.WindowBackground = Cut(source, {0, 0}, SpriteLayout::WindowBackground);
+    // The sprites live inside the well of the artwork; covering the well here
+    // keeps them off the window, while they are still cut from the sheet.
+    if (!images.WindowBackground.isNull())
+        FillPixels(images.WindowBackground, Rect(SpriteLayout::WellCover), Colours::Black.rgb());
     return images;
 }
 
 Images CreateImages()
 {
-    return CreateImages(LoadSpriteSheet());
+    // The program carries the background already covered, and uses it where
+    // it lies; only the sprites are cut, from the well's pixels.
+    const StoredSheet stored = LoadStoredSheet();
+    if (stored.Background.isNull()) return {};
+    Images images = CutSprites(stored.Well, Rect(SpriteLayout::WellCover).topLeft());
+    images.WindowBackground = stored.Background;
+    return images;
 }
 
 void FreeImages(Images& images)

@@ -62,7 +62,8 @@ struct Images {
 
 // Cuts all images from a sheet laid out as SpriteLayout says.
 Images CreateImages(const QImage& sheet);
-// Loads the built-in sheet and cuts it; the sheet is released afterwards.
+// The same from the built-in sheet: the background is the one the program
+// carries, used in place, and the sprites are cut from the well's pixels.
 Images CreateImages();
 void FreeImages(Images& images);
 

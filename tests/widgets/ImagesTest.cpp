@@ -54,6 +54,19 @@ TEST(ImagesTest, WindowBackgroundIsTheSheetWithTheWellBlackedOut)
         }
 }
 
+TEST(ImagesTest, TheBuiltInSheetGivesTheSameImagesAsTheCommittedOne)
+{
+    // The game's own path takes the background as the program stores it, with
+    // the well already black, and the sprites from the stored well.
+    const Images builtIn = CreateImages();
+    const Images& cut = SheetImages();
+    EXPECT_EQ(builtIn.WindowBackground, cut.WindowBackground);
+    for (const CutCase& c : Cuts) EXPECT_EQ(builtIn.*c.Image, cut.*c.Image) << c.Name;
+    for (int style = 0; style < 4; ++style)
+        for (int column = 0; column < 10; ++column)
+            EXPECT_EQ(builtIn.Tiles.At(style, column), cut.Tiles.At(style, column)) << style << ", " << column;
+}
+
 TEST(ImagesTest, TileSetHoldsEveryStyleAndColumn)
 {
     for (int style = 0; style < 4; ++style)
