@@ -59,16 +59,23 @@ check() {   # check DESCRIPTION COMMAND...
         failures=$((failures + 1))
     fi
 }
-# eventually DESCRIPTION COMMAND...: like check, but tries again for up to about
-# 5 s, for checks of a picture that the program may not have drawn yet.
+# eventually DESCRIPTION COMMAND...: like check, but looks again and again, for
+# checks of a picture that the program may not have drawn yet. A look too
+# early only fails and comes again, so the looks follow each other closely
+# instead of each waiting the moment that screen and shot grant a single
+# check; they go on for at least 15 looks and 10 s.
 eventually() {
-    local what=$1
+    local what=$1 looks=0 start=${EPOCHREALTIME/[.,]/}
     shift
-    for _ in $(seq 15); do
+    local grab_settle=0
+    while :; do
         if "$@"; then
             echo "ok: $what"
             return
         fi
+        looks=$((looks + 1))
+        ((looks >= 15 && ${EPOCHREALTIME/[.,]/} - start >= 10000000)) && break
+        sleep 0.1
     done
     echo "FAILED: $what"
     failures=$((failures + 1))
@@ -79,7 +86,7 @@ main_x=212
 main_y=164
 screen() {   # screen NAME: grabs the whole screen, prints the path
     local png="$shots_dir/$1.png"
-    sleep 0.3
+    sleep "${grab_settle:-0.3}"   # the program's drawing of what was done last
     import -window root "$png"
     echo "$png"
 }
@@ -122,7 +129,7 @@ play_to_name_entry() {   # drops piece after piece until the game ends, then poi
 
 shot() {   # shot NAME: grabs the main window into the work folder and prints the path
     local png="$shots_dir/$1.png"
-    sleep 0.3
+    sleep "${grab_settle:-0.3}"
     grab_window "$main_window" "$png"
     echo "$png"
 }
