@@ -14,9 +14,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "assets/SpriteLayout.h"
@@ -48,10 +48,7 @@ int main(int argc, char* argv[])
     constexpr SpriteRegion cover = SpriteLayout::WellCover;
     const QRect well(cover.X, cover.Y, cover.W, cover.H);
     QImage covered = sheet.copy();
-    for (int y = well.top(); y <= well.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(covered.scanLine(y));
-        std::fill(row + well.left(), row + well.right() + 1, qRgb(0, 0, 0));
-    }
+    QPainter(&covered).fillRect(well, Qt::black);
     QFile out(QString::fromLocal8Bit(argv[2]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteRows(out, covered) ||
         !WriteRows(out, sheet.copy(well)) || !out.flush()) {

@@ -1,12 +1,12 @@
 #include "assets/SpriteSheet.h"
 
+#include <QPainter>
 #include <QResource>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "assets/SpriteLayout.h"
 
@@ -63,10 +63,8 @@ QImage LoadSpriteSheet()
 {
     const uchar* rows = StoredRows();
     if (rows == nullptr) return {};
-    QImage sheet(SpriteLayout::SheetWidth, SpriteLayout::SheetHeight, QImage::Format_RGB32);
-    for (int y = 0; y < sheet.height(); ++y) std::memcpy(sheet.scanLine(y), rows + y * SheetRowBytes, SheetRowBytes);
-    const uchar* well = rows + WellOffset;
-    for (int y = 0; y < Cover.H; ++y)
-        std::memcpy(sheet.scanLine(Cover.Y + y) + Cover.X * 4, well + y * WellRowBytes, WellRowBytes);
+    QImage sheet =
+        QImage(rows, SpriteLayout::SheetWidth, SpriteLayout::SheetHeight, SheetRowBytes, QImage::Format_RGB32).copy();
+    QPainter(&sheet).drawImage(Cover.X, Cover.Y, LoadStoredSheet().Well);
     return sheet;
 }
