@@ -71,11 +71,23 @@ TfrmMain::TfrmMain(std::filesystem::path programDir)
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
     FormCreate();
     CentreOnScreen();
-    frmInputName = std::make_unique<TfrmInputName>(ForDialogs());
-    frmStartGame = std::make_unique<TfrmStartGame>(ForDialogs());
 }
 
 TfrmMain::~TfrmMain() = default;
+
+// Made at their first showing, not with the window: most runs never show the
+// name entry, and the window opens sooner without them.
+TfrmInputName& TfrmMain::InputName()
+{
+    if (!frmInputName) frmInputName = std::make_unique<TfrmInputName>(ForDialogs());
+    return *frmInputName;
+}
+
+TfrmStartGame& TfrmMain::StartGame()
+{
+    if (!frmStartGame) frmStartGame = std::make_unique<TfrmStartGame>(ForDialogs());
+    return *frmStartGame;
+}
 
 DialogContext TfrmMain::ForDialogs()
 {
@@ -307,8 +319,9 @@ void TfrmMain::ShowMessage(std::string_view text)
 
 bool TfrmMain::ShowStartGameDialog()
 {
-    frmStartGame->ShowModal();
-    return frmStartGame->Tag == 0;
+    TfrmStartGame& dialog = StartGame();
+    dialog.ShowModal();
+    return dialog.Tag == 0;
 }
 
 void TfrmMain::ShowExitDialog()
@@ -320,8 +333,9 @@ void TfrmMain::ShowExitDialog()
 void TfrmMain::EndGame()
 {
     ::EndGame(Game, *this, [this] {
-        frmInputName->ShowModal();
-        return frmInputName->EditName().text().toStdString();
+        TfrmInputName& dialog = InputName();
+        dialog.ShowModal();
+        return dialog.EditName().text().toStdString();
     });
 }
 

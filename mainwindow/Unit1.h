@@ -58,9 +58,9 @@ public:
     void FormMouseMove(int x, int y);
     void FormMouseDown(int x, int y);
 
-    // The two dialogs made once at start-up and shown again and again.
-    TfrmInputName& InputName() { return *frmInputName; }
-    TfrmStartGame& StartGame() { return *frmStartGame; }
+    // The two dialogs made once, when first needed, and shown again and again.
+    TfrmInputName& InputName();
+    TfrmStartGame& StartGame();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
