@@ -3,9 +3,6 @@
 #include <QPainter>
 #include <QResource>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 #include "assets/SpriteLayout.h"
@@ -28,19 +25,6 @@ const uchar* StoredRows()
     return resource.data();
 }
 
-// The game cuts its sprites out of the well's pixels at start and never
-// reads them again: their pages are handed back rather than kept resident for
-// the whole game. Only pages wholly inside them are given up; a later read
-// would load them from the file anew.
-void ReleaseWell(void* stored)
-{
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(stored);
-    const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
-    const std::uintptr_t end = (begin + static_cast<std::uintptr_t>(WellRowBytes * Cover.H)) & ~(pageSize - 1);
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
-}
-
 }  // namespace
 
 StoredSheet LoadStoredSheet()
@@ -55,8 +39,7 @@ StoredSheet LoadStoredSheet()
         return {QImage(rows, background.W, background.H, SheetRowBytes, QImage::Format_RGB32).copy(),
                 QImage(well, Cover.W, Cover.H, WellRowBytes, QImage::Format_RGB32).copy()};
     return {QImage(rows, background.W, background.H, SheetRowBytes, QImage::Format_RGB32),
-            QImage(well, Cover.W, Cover.H, WellRowBytes, QImage::Format_RGB32, ReleaseWell,
-                   const_cast<uchar*>(well))};
+            QImage(well, Cover.W, Cover.H, WellRowBytes, QImage::Format_RGB32)};
 }
 
 QImage LoadSpriteSheet()

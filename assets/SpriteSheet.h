@@ -6,8 +6,7 @@
 // The sheet as the program carries it: the window's background as it is
 // shown, with the well blacked out, and apart from it the well's own pixels,
 // where the sprites lie. Both are the program file's bytes, used in place
-// without a copy; the well's pages are handed back once the last image made
-// on them is gone. Null images if the program was built without the sheet.
+// without a copy. Null images if the program was built without the sheet.
 struct StoredSheet {
     QImage Background;  // SpriteLayout::WindowBackground, the well black
     QImage Well;        // SpriteLayout::WellCover of the sheet
