@@ -26,6 +26,10 @@ if [[ -z ${QK_E2E_TEST:-} ]]; then
     exit 1
 fi
 source "$here/../../scripts/lib/x11.sh"
+# The checks' snippets of Python need only its standard library: the
+# system's own, as with ImageMagick, not a wrapper earlier in PATH (a version
+# manager's shim), whose start alone can take longer than the snippet.
+python3() { /usr/bin/python3 "$@"; }
 
 exe=${1:?usage: $0 PATH-TO-quaderkaskade}
 program_dir=$(mktemp -d)
