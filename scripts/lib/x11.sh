@@ -90,11 +90,10 @@ grab_window() {
     import -window "$1" "$2"
 }
 
-# Loads a PNG for pixel_at: raw RGB bytes beside the image's width.
+# Loads a PNG for pixel_at: its raw RGB bytes, written beside it, and its width.
 load_pixels() {
-    PIXELS_RAW=$(mktemp)
-    PIXELS_WIDTH=$("$X11_CONVERT" "$1" -format '%w' info:)
-    "$X11_CONVERT" "$1" -depth 8 "rgb:$PIXELS_RAW"
+    PIXELS_RAW=$1.rgb
+    PIXELS_WIDTH=$("$X11_CONVERT" "$1" -depth 8 -write "rgb:$PIXELS_RAW" -format '%w' info:)
 }
 
 # Counts the pixels of colour HEX (like FEC007) in the rectangle W x H at (X, Y) of a PNG.
