@@ -96,8 +96,8 @@ screen() {   # screen NAME: grabs the whole screen, prints the path
 }
 gold=254,192,7   # the dialogs' frame and text
 gold_at() {   # gold_at X Y: the screen pixel is the dialogs' gold
-    load_pixels "$(screen probe)"
-    [[ $(pixel_at "$1" "$2") == "$gold" ]]
+    sleep "${grab_settle:-0.3}"   # as in screen
+    [[ $(screen_pixel "$1" "$2") == "$gold" ]]
 }
 dialog_open() {   # dialog_open W H: the gold frame of a W x H dialog stands at its centred place
     gold_at $((main_x + 300 - $1 / 2)) $((main_y + 220 - $2 / 2))
@@ -110,8 +110,9 @@ press_menu() {   # press_menu NAME [BUTTON]: a click on that menu button, the le
 # Counts the pixels of a rectangle of the main window (X Y W H) that are
 # neither black nor the grid's grey: in the well, the blocks.
 block_pixels() {   # block_pixels X Y W H
-    "$X11_CONVERT" "$(screen blocks)" -crop "${3}x${4}+$((main_x + $1))+$((main_y + $2))" +repage -depth 8 txt:- |
-        grep -v -i -c -E '#000000|#353535|^#' || true
+    sleep "${grab_settle:-0.3}"   # as in screen
+    colour_counts root $((main_x + $1)) $((main_y + $2)) "$3" "$4" |
+        awk '$2 != "000000" && $2 != "353535" { n += $1 } END { print n + 0 }' || true
 }
 click_in_dialog() {   # click_in_dialog W H X Y: a click at (X, Y) of the centred W x H dialog
     xdotool mousemove $((main_x + 300 - $1 / 2 + $3)) $((main_y + 220 - $2 / 2 + $4)) click 1
