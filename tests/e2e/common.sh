@@ -121,12 +121,16 @@ finish() {
     [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
 }
 play_to_name_entry() {   # drops piece after piece until the game ends, then points at the name field
-    # Down moves the piece; the game's clock lands it.
-    local _
-    for _ in $(seq 60); do
+    # Down moves the piece; the game's clock lands it, and brings the next
+    # one. Drops that follow each other faster than the clock's ticks land a
+    # piece at each tick; one that comes while the piece waits for its tick
+    # does nothing. A look for the name entry that comes before its drawing
+    # only means another drop.
+    local deadline=$((SECONDS + 90))
+    while ((SECONDS < deadline)); do
         xdotool key --repeat 18 --delay 4 Down
-        sleep 0.5
-        if dialog_open 350 154; then break; fi
+        sleep 0.3
+        if grab_settle=0 dialog_open 350 154; then break; fi
     done
     check "the end of the game asks for a name" dialog_open 350 154
     xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))
