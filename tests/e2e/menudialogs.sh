@@ -69,10 +69,10 @@ check "a cancelled options dialog writes no Options.ini" test ! -e "$program_dir
 
 # A game runs, so that the well shows blocks in the style in force.
 press_menu Start
-sleep 0.5
+eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 220 125   # "OK" of the start-game question
-sleep 1
-check "the game shows its falling piece" test "$(block_pixels 194 27 231 378)" -gt 100
+well_has_blocks() { [[ $(block_pixels 194 27 231 378) -gt 100 ]]; }
+eventually "the game shows its falling piece" well_has_blocks
 check "the blocks are in the flat style, no grey tile" test "$(grey_tile_pixels)" -eq 0
 
 press_menu Optionen
