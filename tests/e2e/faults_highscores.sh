@@ -52,7 +52,7 @@ grab_list() {   # grab_list NAME
 }
 # The gold pixels of the ten rows of the table.
 row_pixels() {   # row_pixels NAME
-    "$X11_CONVERT" "$shots_dir/$1.png" -crop 506x170+15+75 +repage -depth 8 txt:- | grep -c -i '#FEC007' || true
+    count_colour "$shots_dir/$1.png" 15 75 506 170 FEC007
 }
 no_box() { ! box_window >/dev/null; }
 press_menu Highscores
