@@ -90,21 +90,39 @@ grab_window() {
     import -window "$1" "$2"
 }
 
-# Loads a PNG for pixel_at: raw RGB bytes beside the image's width.
+# Loads a PNG for pixel_at: its raw RGB bytes, written beside it, and its width.
 load_pixels() {
-    PIXELS_RAW=$(mktemp)
-    PIXELS_WIDTH=$("$X11_CONVERT" "$1" -format '%w' info:)
-    "$X11_CONVERT" "$1" -depth 8 "rgb:$PIXELS_RAW"
-}
-
-# Counts the pixels of colour HEX (like FEC007) in the rectangle W x H at (X, Y) of a PNG.
-count_colour() {
-    local png=$1 x=$2 y=$3 w=$4 h=$5 hex=$6
-    "$X11_CONVERT" "$png" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- | grep -c -i "#${hex}" || true
+    PIXELS_RAW=$1.rgb
+    PIXELS_WIDTH=$("$X11_CONVERT" "$1" -depth 8 -write "rgb:$PIXELS_RAW" -format '%w' info:)
 }
 
 # Prints "r,g,b" of the pixel (x, y) of the image loaded last.
 pixel_at() {
     local offset=$(( ($2 * PIXELS_WIDTH + $1) * 3 ))
     od -An -tu1 -j "$offset" -N 3 "$PIXELS_RAW" | awk '{ printf "%s,%s,%s\n", $1, $2, $3 }'
+}
+
+# Prints "r,g,b" of the screen's pixel (X, Y) as it shows now. Only that
+# pixel is grabbed: a check that waits for a picture looks many times.
+screen_pixel() {   # screen_pixel X Y
+    import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{ printf "%s,%s,%s\n", $1, $2, $3 }'
+}
+
+# Prints "COUNT RRGGBB" for each colour in the rectangle W x H at (X, Y) of
+# SOURCE: a picture file, or a window ("root" for the screen) as it shows
+# now, of which only the rectangle is grabbed. ImageMagick counts the colours
+# itself, in a fraction of the time a listing of every pixel takes.
+colour_counts() {   # colour_counts SOURCE X Y W H
+    local geometry="${4}x${5}+${2}+${3}"
+    if [[ $1 == root || $1 =~ ^(0x[0-9a-fA-F]+|[0-9]+)$ ]]; then
+        import -window "$1" -crop "$geometry" -depth 8 -format %c histogram:info:-
+    else
+        "$X11_CONVERT" "$1" -crop "$geometry" +repage -depth 8 -format %c histogram:info:-
+    fi | awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^#/) { print $1 + 0, toupper(substr($i, 2, 6)); next } }'
+}
+
+# Counts the pixels of colour HEX (like FEC007) in the rectangle W x H at (X, Y)
+# of a PNG, or of a window as it shows now (colour_counts).
+count_colour() {   # count_colour SOURCE X Y W H HEX
+    colour_counts "$1" "$2" "$3" "$4" "$5" | awk -v hex="$6" '$2 == toupper(hex) { n += $1 } END { print n + 0 }' || true
 }

@@ -26,6 +26,10 @@ if [[ -z ${QK_E2E_TEST:-} ]]; then
     exit 1
 fi
 source "$here/../../scripts/lib/x11.sh"
+# The checks' snippets of Python need only its standard library: the
+# system's own, as with ImageMagick, not a wrapper earlier in PATH (a version
+# manager's shim), whose start alone can take longer than the snippet.
+python3() { /usr/bin/python3 "$@"; }
 
 exe=${1:?usage: $0 PATH-TO-quaderkaskade}
 program_dir=$(mktemp -d)
@@ -92,8 +96,8 @@ screen() {   # screen NAME: grabs the whole screen, prints the path
 }
 gold=254,192,7   # the dialogs' frame and text
 gold_at() {   # gold_at X Y: the screen pixel is the dialogs' gold
-    load_pixels "$(screen probe)"
-    [[ $(pixel_at "$1" "$2") == "$gold" ]]
+    sleep "${grab_settle:-0.3}"   # as in screen
+    [[ $(screen_pixel "$1" "$2") == "$gold" ]]
 }
 dialog_open() {   # dialog_open W H: the gold frame of a W x H dialog stands at its centred place
     gold_at $((main_x + 300 - $1 / 2)) $((main_y + 220 - $2 / 2))
@@ -106,8 +110,9 @@ press_menu() {   # press_menu NAME [BUTTON]: a click on that menu button, the le
 # Counts the pixels of a rectangle of the main window (X Y W H) that are
 # neither black nor the grid's grey: in the well, the blocks.
 block_pixels() {   # block_pixels X Y W H
-    "$X11_CONVERT" "$(screen blocks)" -crop "${3}x${4}+$((main_x + $1))+$((main_y + $2))" +repage -depth 8 txt:- |
-        grep -v -i -c -E '#000000|#353535|^#' || true
+    sleep "${grab_settle:-0.3}"   # as in screen
+    colour_counts root $((main_x + $1)) $((main_y + $2)) "$3" "$4" |
+        awk '$2 != "000000" && $2 != "353535" { n += $1 } END { print n + 0 }' || true
 }
 click_in_dialog() {   # click_in_dialog W H X Y: a click at (X, Y) of the centred W x H dialog
     xdotool mousemove $((main_x + 300 - $1 / 2 + $3)) $((main_y + 220 - $2 / 2 + $4)) click 1
@@ -116,12 +121,16 @@ finish() {
     [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
 }
 play_to_name_entry() {   # drops piece after piece until the game ends, then points at the name field
-    # Down moves the piece; the game's clock lands it.
-    local _
-    for _ in $(seq 60); do
+    # Down moves the piece; the game's clock lands it, and brings the next
+    # one. Drops that follow each other faster than the clock's ticks land a
+    # piece at each tick; one that comes while the piece waits for its tick
+    # does nothing. A look for the name entry that comes before its drawing
+    # only means another drop.
+    local deadline=$((SECONDS + 90))
+    while ((SECONDS < deadline)); do
         xdotool key --repeat 18 --delay 4 Down
-        sleep 0.5
-        if dialog_open 350 154; then break; fi
+        sleep 0.3
+        if grab_settle=0 dialog_open 350 154; then break; fi
     done
     check "the end of the game asks for a name" dialog_open 350 154
     xdotool mousemove $((main_x + 300)) $((main_y + 220 - 77 + 85))

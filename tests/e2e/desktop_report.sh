@@ -24,9 +24,9 @@ grab_title() {   # grab_title WINDOW PNG-NAME
     read -r _ _ t _ <<<"$(frame_extents "$1")"
     import -window root -crop "${w}x${t}+${x}+${y}" +repage "$shots_dir/$2-title.png"
 }
-title_ink() {
-    "$X11_CONVERT" "$shots_dir/$1-title.png" -depth 8 txt:- |
-        awk -F'[()]' '/^[0-9]/ { split($2, c, ","); if (c[1] > 200 && c[2] > 200 && c[3] > 200) n++ } END { print n + 0 }'
+title_ink() {   # from the count of each colour, not a listing of every pixel
+    "$X11_CONVERT" "$shots_dir/$1-title.png" -depth 8 -format %c histogram:info:- |
+        awk -F'[()]' '{ split($2, c, ","); if (c[1] > 200 && c[2] > 200 && c[3] > 200) n += $1 } END { print n + 0 }'
 }
 # The report's title shows "Quaderkaskade" as whole as the main window's
 # does; a cut one ("Q… de") has far less ink.

@@ -12,7 +12,7 @@ streams, which PipeWire carries to gst-launch.
 
 Commands: "click X Y" (left button at (X, Y) of the monitor), "key NAME"
 (Escape, Return, F4 ...; "alt+F4" holds Alt), "type TEXT" (Latin-1
-characters), "shot FILE" (a PNG of the whole monitor).
+characters), "shot FILE" (a PPM of the whole monitor).
 Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
 """
 
@@ -106,13 +106,25 @@ class Mutter:
 
     def shot(self, path):
         # A stream of its own for every picture: one buffer per stream comes reliably.
-        session, (_, node) = self.start_session(with_input=False)
+        session, (stream_path, node) = self.start_session(with_input=False)
         try:
+            parameters = self.interface(stream_path, "org.freedesktop.DBus.Properties").Get(
+                "org.gnome.Mutter.ScreenCast.Stream", "Parameters")
+            width, height = (int(n) for n in parameters["size"])
+            # The pixels as they come, behind a PPM's header: a PNG's
+            # compression took longer than all the rest of a picture.
+            header = b"P6\n%d %d\n255\n" % (width, height)
+            with open(path, "wb") as picture:
+                picture.write(header)
             subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1", "!",
-                            "videoconvert", "!", "pngenc", "!", "filesink", f"location={path}"],
+                            "videoconvert", "!", "video/x-raw,format=RGB", "!",
+                            "filesink", f"location={path}", "append=true"],
                            check=True, timeout=20, stdout=subprocess.DEVNULL)
         finally:
             session.Stop()
+        # Rows padded to a multiple of four bytes would not be a PPM's.
+        if os.path.getsize(path) != len(header) + 3 * width * height:
+            raise RuntimeError(f"the picture of {width} x {height} pixels has {os.path.getsize(path)} bytes")
 
 
 def serve(path):

@@ -5,7 +5,7 @@
 #   desktop_click X Y                  a left click at (X, Y) of the screen
 #   desktop_key NAME                   a key (Escape, Return, alt+F4 ...)
 #   desktop_type TEXT                  Latin-1 text, key by key
-#   desktop_shot NAME                  a PNG of the whole screen; prints its path
+#   desktop_shot NAME                  a PPM of the whole screen; prints its path
 #   desktop_windows NAME               "X Y W H" around everything on the screen but
 #                                      the empty desktop, from a fresh screenshot
 # Input and pictures go through mutter's own remote-desktop and screen-cast
@@ -100,9 +100,9 @@ desktop_click() { desktop_send click "$1" "$2"; }
 desktop_key() { desktop_send key "$1"; }
 desktop_type() { desktop_send type "$1"; }
 desktop_shot() {
-    local png="$shots_dir/$1.png"
-    rm -f "$png"
-    desktop_send shot "$png" && echo "$png"
+    local ppm="$shots_dir/$1.ppm"
+    rm -f "$ppm"
+    desktop_send shot "$ppm" && echo "$ppm"
 }
 desktop_windows() {
     local box

@@ -102,9 +102,9 @@ dismiss_box() {
     return 1
 }
 # The error report carries the red error icon; the program's own messages none.
-red_pixels() {
-    "$X11_CONVERT" "$shots_dir/$1.png" -depth 8 txt:- |
-        awk -F'[()]' '/^[0-9]/ { split($2, c, ","); if (c[1] > 180 && c[2] < 90 && c[3] < 90) n++ } END { print n + 0 }'
+red_pixels() {   # from the count of each colour, not a listing of every pixel
+    "$X11_CONVERT" "$shots_dir/$1.png" -depth 8 -format %c histogram:info:- |
+        awk -F'[()]' '{ split($2, c, ","); if (c[1] > 180 && c[2] < 90 && c[3] < 90) n += $1 } END { print n + 0 }'
 }
 has_error_icon() { [[ $(red_pixels "$1") -gt 50 ]]; }
 has_no_icon() { [[ $(red_pixels "$1") -eq 0 ]]; }

@@ -45,14 +45,14 @@ check "the cut file is still as it was" cmp "$hs" "$shots_dir/cut.dat"
 
 echo "--- read-only: the game end cannot store the result, the list shows the table"
 cp "$shots_dir/table.dat" "$hs"
-# The list over the whole screen, cut to the dialog's place.
+# The screen at the list's place.
 grab_list() {   # grab_list NAME
-    "$X11_CONVERT" "$(screen "$1-screen")" -crop "535x265+$((main_x + 300 - 267))+$((main_y + 220 - 132))" \
-        +repage "$shots_dir/$1.png"
+    sleep "${grab_settle:-0.3}"   # as in screen
+    import -window root -crop "535x265+$((main_x + 300 - 267))+$((main_y + 220 - 132))" +repage "$shots_dir/$1.png"
 }
 # The gold pixels of the ten rows of the table.
 row_pixels() {   # row_pixels NAME
-    "$X11_CONVERT" "$shots_dir/$1.png" -crop 506x170+15+75 +repage -depth 8 txt:- | grep -c -i '#FEC007' || true
+    count_colour "$shots_dir/$1.png" 15 75 506 170 FEC007
 }
 no_box() { ! box_window >/dev/null; }
 press_menu Highscores

@@ -30,16 +30,20 @@ holds_a_whole_table() {
 # it began saving: it prints its tables just before its first save. A kill
 # timed from the start instead would fall before the first save whenever the
 # start is slow, as it is in a sanitizer build.
+# The looks at its output read it in the shell itself, and so come soon
+# after each other.
 kill_saver_while_saving() {
-    local out="$shots_dir/saver.out" pid
+    local out="$shots_dir/saver.out" pid look text
     : >"$out"
     "$saver" "$program_dir" "$@" >"$out" &
     pid=$!
-    for _ in $(seq 1000); do
-        [[ $(wc -l <"$out") -ge 2 ]] && break
+    for ((look = 0; look < 1000; look++)); do
+        IFS= read -r -d '' text <"$out" || true
+        text=${text//[!$'\n']/}   # the ends of its lines
+        ((${#text} >= 2)) && break
         sleep 0.005
     done
-    sleep "$(printf "0.%03d" $((RANDOM % 10)))"
+    sleep "0.00$((RANDOM % 10))"
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
 }

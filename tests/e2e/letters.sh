@@ -27,7 +27,8 @@ start_xvfb
 setxkbmap -layout de
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
-sleep 0.5
+menu_drawn() { [[ $(count_colour "$(shot menu)" 30 150 120 221 FEC007) -gt 600 ]]; }
+eventually "the menu is drawn" menu_drawn
 
 for page in "Hilfe 540 380" "Highscores 535 265" "Info 460 250" "Optionen 300 190"; do
     read -r name w h <<<"$page"

@@ -6,20 +6,29 @@ start_xvfb
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
 
-red_in_button() {   # red_in_button PNG I: red pixels inside the outline area of button I
-    count_colour "$1" 29 $((149 + 36 * $2)) 122 32 FF0000
+# menu_picture NAME: the rectangle of the main window that holds the menu
+# (124 x 225 at (28, 148)) as a PPM, which is quick to write and to read;
+# prints the path.
+menu_picture() {
+    local ppm="$shots_dir/$1.ppm"
+    sleep "${grab_settle:-0.3}"   # as in shot
+    import -window "$main_window" -crop 124x225+28+148 +repage "$ppm"
+    echo "$ppm"
+}
+red_in_button() {   # red_in_button PICTURE I: red pixels inside the outline area of button I
+    count_colour "$1" 1 $((1 + 36 * $2)) 122 32 FF0000
 }
 red_in_menu() {
-    count_colour "$1" 28 148 124 225 FF0000
+    count_colour "$1" 0 0 124 225 FF0000
 }
 only_button_red() {   # only_button_red I: a fresh picture shows button I red and no other
-    local png red
-    png=$(shot "hover-$1")
-    red=$(red_in_button "$png" "$1")
-    [[ $red -gt 100 && $(red_in_menu "$png") -eq $red ]]
+    local picture red
+    picture=$(menu_picture "hover-$1")
+    red=$(red_in_button "$picture" "$1")
+    [[ $red -gt 100 && $(red_in_menu "$picture") -eq $red ]]
 }
 no_button_red() {
-    [[ $(red_in_menu "$(shot plain)") -eq 0 ]]
+    [[ $(red_in_menu "$(menu_picture plain)") -eq 0 ]]
 }
 
 # A first movement into the window, so that the pointer has entered it before the checks.

@@ -8,27 +8,37 @@ start_xvfb
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
 
-black_rows() {   # black_rows PNG PARITY: rows of that parity that are black in the main window's stone at x 0..9
-    "$X11_CONVERT" "$1" -crop "10x440+$main_x+$main_y" +repage -depth 8 txt:- |
-        awk -F'[,:]' -v parity="$2" '/^[0-9]/ { if ($0 ~ /#000000/) black[$2]++ }
-            END { n = 0; for (y = parity; y < 440; y += 2) if (black[y] == 10) n++; print n }'
+# window_picture NAME: the screen at the main window's place, dialogs
+# included, as a PPM, which is quick to write and to read; prints the path.
+window_picture() {
+    local ppm="$shots_dir/$1.ppm"
+    sleep "${grab_settle:-0.3}"   # as in screen
+    import -window root -crop "600x440+$main_x+$main_y" +repage "$ppm"
+    echo "$ppm"
 }
-# open_over_hatch NAME W H: a fresh screen shows the gold frame of a W x H
+black_rows() {   # black_rows PICTURE: "EVEN ODD", the even and the odd rows that are black in the stone at x 0..9
+    "$X11_CONVERT" "$1" -crop 10x440+0+0 +repage -depth 8 txt:- |
+        awk -F'[,:]' '/^[0-9]/ { if ($0 ~ /#000000/) black[$2]++ }
+            END { for (y = 0; y < 440; y++) if (black[y] == 10) n[y % 2]++; print n[0] + 0, n[1] + 0 }'
+}
+# open_over_hatch NAME W H: a fresh picture shows the gold frame of a W x H
 # dialog centred on the main window, and the main window hatched.
 open_over_hatch() {
-    local png left top
-    png=$(screen "$1-open")
-    left=$((main_x + 300 - $2 / 2))
-    top=$((main_y + 220 - $3 / 2))
-    load_pixels "$png"
+    local picture left top
+    picture=$(window_picture "$1-open")
+    left=$((300 - $2 / 2))
+    top=$((220 - $3 / 2))
+    load_pixels "$picture"
     [[ $(pixel_at "$left" $((top + $3 / 2))) == "$gold" &&
        $(pixel_at $((left + $2 - 1)) $((top + $3 / 2))) == "$gold" &&
        $(pixel_at $((left + $2 / 2)) "$top") == "$gold" &&
        $(pixel_at $((left + $2 / 2)) $((top + $3 - 1))) == "$gold" &&
-       $(black_rows "$png" 0) -eq 220 && $(black_rows "$png" 1) -eq 0 ]]
+       $(black_rows "$picture") == "220 0" ]]
 }
 closed() {   # the main window is plain again
-    [[ $(black_rows "$(screen closed)" 0) -eq 0 ]]
+    local even
+    read -r even _ <<<"$(black_rows "$(window_picture closed)")"
+    ((even == 0))
 }
 # Counts the pixels of the grey tile's commonest colour in the well and the preview.
 grey_tile_pixels() {
@@ -69,10 +79,10 @@ check "a cancelled options dialog writes no Options.ini" test ! -e "$program_dir
 
 # A game runs, so that the well shows blocks in the style in force.
 press_menu Start
-sleep 0.5
+eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 220 125   # "OK" of the start-game question
-sleep 1
-check "the game shows its falling piece" test "$(block_pixels 194 27 231 378)" -gt 100
+well_has_blocks() { [[ $(block_pixels 194 27 231 378) -gt 100 ]]; }
+eventually "the game shows its falling piece" well_has_blocks
 check "the blocks are in the flat style, no grey tile" test "$(grey_tile_pixels)" -eq 0
 
 press_menu Optionen

@@ -6,6 +6,7 @@ tells no client where its windows stand.
                                      the dialogs' gold, one a line
 """
 
+import re
 import subprocess
 import sys
 
@@ -14,11 +15,20 @@ GOLD = bytes((254, 192, 7))
 
 class Picture:
     def __init__(self, path):
-        size = subprocess.run(["/usr/bin/convert", path, "-format", "%w %h", "info:"], check=True,
-                              capture_output=True, text=True).stdout.split()
-        self.width, self.height = int(size[0]), int(size[1])
-        self.rgb = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "rgb:-"], check=True,
-                                  capture_output=True).stdout
+        with open(path, "rb") as picture:
+            data = picture.read()
+        # A binary PPM of 8-bit samples, as the driver writes them, is read
+        # here at once; any other picture ImageMagick converts first.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if header:
+            self.width, self.height = int(header[1]), int(header[2])
+            self.rgb = data[header.end():]
+        else:
+            size = subprocess.run(["/usr/bin/convert", path, "-format", "%w %h", "info:"], check=True,
+                                  capture_output=True, text=True).stdout.split()
+            self.width, self.height = int(size[0]), int(size[1])
+            self.rgb = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "rgb:-"], check=True,
+                                      capture_output=True).stdout
 
     def row(self, y, x=0, length=None):
         start = (y * self.width + x) * 3

@@ -53,13 +53,25 @@ start_copy() {
     if [[ $which == a ]]; then pid_a=$GAME_PID window_a=$main_window; else pid_b=$GAME_PID window_b=$main_window; fi
 }
 rows_shown() { [[ $(bottom_block_pixels) -gt $(($1 * 3500)) ]]; }   # rows_shown ROWS
-# ends_with_name_entry a|b ROWS: level.dat gets ROWS full rows, that copy
-# lands its first piece on them, the game ends by "Start", and its name entry
-# opens. Without a bomb the points are those of ROWS rows.
+# starts_game a|b ROWS: that copy starts a game "mit Levels" on a level.dat
+# of ROWS full rows. The copies' games can run side by side, and the game's
+# clock, which the checks wait for most of the time, runs for both at once.
+# A copy reads level.dat as its game starts: a level.dat of other rows is
+# written only once the copies started before show their layout.
+level_rows=
+starts_game() {
+    use_copy "$1"
+    if [[ $2 != "$level_rows" ]]; then
+        write_levels "$2" </dev/null
+        level_rows=$2
+    fi
+    start_with_levels
+}
+# ends_with_name_entry a|b ROWS: that copy's game, started on ROWS full rows,
+# shows them, lands its first piece on them, ends by "Start", and its name
+# entry opens. Without a bomb the points are those of ROWS rows.
 ends_with_name_entry() {
     use_copy "$1"
-    write_levels "$2" </dev/null
-    start_with_levels
     eventually "layout 1 is shown" rows_shown "$2"
     drop_piece
     eventually "the first landing clears the full rows" bottom_rows_cleared
@@ -123,8 +135,12 @@ start_copy a
 start_copy b
 
 echo "--- copy a asks for the name while copy b ends with fewer points and saves"
-ends_with_name_entry a 4   # 1000 points
-ends_with_name_entry b 2   # 300 points
+starts_game a 4   # 1000 points
+use_copy a
+eventually "layout 1 is shown" rows_shown 4   # copy a has read level.dat, which now changes
+starts_game b 2   # 300 points
+ends_with_name_entry a 4
+ends_with_name_entry b 2
 enter_name "Bernd"
 check "copy b saved its result" soon holds Bernd
 check "copy a's result is not in the file yet" lacks Anna
@@ -138,6 +154,8 @@ echo "--- the same points: the result saved first keeps the better rank"
 # A bomb as the first piece scores differently; then both play again.
 for attempt in 1 2 3; do
     cp "$shots_dir/old.dat" "$hs"
+    starts_game a 4
+    starts_game b 4
     ends_with_name_entry a 4
     ends_with_name_entry b 4
     enter_name "Bernd"
@@ -162,12 +180,16 @@ wait "$pid_a" 2>/dev/null || true
 # The preloaded flush keeps it inside the store, where it holds the lock;
 # a sanitized program would refuse a library loaded before its runtime.
 start_copy a LD_PRELOAD="$hold_in_flush" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+starts_game a 4
+starts_game b 4
 ends_with_name_entry a 4
+ends_with_name_entry b 4
+use_copy a
 enter_name "Carl"
 check "copy a is in the flush of its store" soon grep -q "holding the lock" "$shots_dir/copy-a.err"
 check "the file is locked while copy a stores" file_locked
 
-ends_with_name_entry b 4
+use_copy b
 enter_name "Bernd"
 # Copy b waits for the lock a bounded time and then reports the file as busy.
 check "copy b reports that it could not store" box_appears busy
@@ -180,6 +202,7 @@ wait "$pid_a" 2>/dev/null || true
 pid_a=
 check "after the kill no lock of the file is left" not file_locked
 
+starts_game b 4
 ends_with_name_entry b 4
 enter_name "Bernd"
 check "copy b saved its result" soon holds Bernd
