@@ -9,6 +9,10 @@ write_results_below_zero "$program_dir/highscores.dat"
 cp "$program_dir/highscores.dat" "$work_dir/before.dat"
 
 start_xvfb
+# A German keyboard has the "ö" of the name typed below. On a map without it,
+# xdotool would map it onto a spare key for that one press and take it back
+# at once, and a busy program that reads the map late would see no letter.
+setxkbmap -layout de
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
 # No window manager: keys go to the window under the pointer.
