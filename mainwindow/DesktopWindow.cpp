@@ -64,19 +64,17 @@ std::vector<Item> ReadList(xcb_connection_t* connection, xcb_window_t window, xc
 // A running manager names a window of its own on the root window, and names
 // it again on that window; a name left behind by a manager that has ended
 // leads nowhere.
-bool ManagerRuns(xcb_connection_t* connection)
+bool ManagerRuns(xcb_connection_t* connection, xcb_atom_t check)
 {
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
     const auto named = ReadList<xcb_window_t>(connection, RootOf(connection), check, XCB_ATOM_WINDOW);
     if (named.size() != 1) return false;
     const auto again = ReadList<xcb_window_t>(connection, named.front(), check, XCB_ATOM_WINDOW);
     return again.size() == 1 && again.front() == named.front();
 }
 
-bool ManagerSupports(xcb_connection_t* connection, xcb_atom_t hint)
+bool ManagerSupports(xcb_connection_t* connection, xcb_atom_t supportedList, xcb_atom_t hint)
 {
-    const auto supported =
-        ReadList<xcb_atom_t>(connection, RootOf(connection), Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const auto supported = ReadList<xcb_atom_t>(connection, RootOf(connection), supportedList, XCB_ATOM_ATOM);
     return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }
 
@@ -118,25 +116,34 @@ void DropLargeStates(xcb_connection_t* connection, xcb_window_t window)
                    Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")});
 }
 
+// What the X server said about the window manager: the atoms of its hints,
+// and whether the root window names a manager at all.
+struct ManagerAnswers {
+    xcb_atom_t Check = XCB_ATOM_NONE;
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+    xcb_atom_t RequestFrame = XCB_ATOM_NONE;
+    xcb_atom_t FrameExtents = XCB_ATOM_NONE;
+    bool RootNamesManager = false;
+};
+
 // The frame that the manager will put around the window, asked for before
 // the window is first shown; none when a manager runs but does not tell it
 // in time or cannot be asked.
-std::optional<QMargins> FrameBeforeFirstShow(QWidget& window)
+std::optional<QMargins> FrameBeforeFirstShow(QWidget& window, const ManagerAnswers& answers)
 {
     xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr || !ManagerRuns(connection)) return QMargins();
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!ManagerSupports(connection, request)) return std::nullopt;
+    if (connection == nullptr || !answers.RootNamesManager || !ManagerRuns(connection, answers.Check))
+        return QMargins();
+    if (!ManagerSupports(connection, answers.Supported, answers.RequestFrame)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    SendToManager(connection, id, request);
+    SendToManager(connection, id, answers.RequestFrame);
     // Managers answer within a few milliseconds (openbox ~20 ms, icewm at
     // once); one that has not answered after a quarter second is not waited
     // for, and the window is centred again once its frame shows.
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 250ms;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto frame = ReadFrameExtents(connection, id, extents)) return frame;
+        if (const auto frame = ReadFrameExtents(connection, id, answers.FrameExtents)) return frame;
         QThread::msleep(5);
     }
     return std::nullopt;
@@ -215,12 +222,68 @@ bool OnWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void CentreBeforeFirstShow(QWidget& window, const std::function<QRect()>& area)
+struct ManagerQuestions::Asked {
+    static constexpr std::array<std::string_view, 4> AtomNames{
+        "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+
+    explicit Asked(xcb_connection_t* connection) : Connection(connection)
+    {
+        for (std::size_t i = 0; i < AtomNames.size(); ++i)
+            Atoms[i] = xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(AtomNames[i].size()),
+                                       AtomNames[i].data());
+        RootProperties = xcb_list_properties(Connection, RootOf(Connection));
+        xcb_flush(Connection);
+    }
+    Asked(const Asked&) = delete;
+    Asked& operator=(const Asked&) = delete;
+    // Answers never read are dropped as they come.
+    ~Asked()
+    {
+        if (Read) return;
+        for (const xcb_intern_atom_cookie_t atom : Atoms) xcb_discard_reply(Connection, atom.sequence);
+        xcb_discard_reply(Connection, RootProperties.sequence);
+    }
+
+    ManagerAnswers Answers()
+    {
+        Read = true;
+        std::array<xcb_atom_t, AtomNames.size()> atoms{};
+        for (std::size_t i = 0; i < AtomNames.size(); ++i) {
+            const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(Connection, Atoms[i], nullptr));
+            atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        ManagerAnswers answers{atoms[0], atoms[1], atoms[2], atoms[3], false};
+        const ReplyPtr<xcb_list_properties_reply_t> root(
+            xcb_list_properties_reply(Connection, RootProperties, nullptr));
+        if (root && answers.Check != XCB_ATOM_NONE) {
+            const xcb_atom_t* first = xcb_list_properties_atoms(root.get());
+            const xcb_atom_t* last = first + xcb_list_properties_atoms_length(root.get());
+            answers.RootNamesManager = std::find(first, last, answers.Check) != last;
+        }
+        return answers;
+    }
+
+    xcb_connection_t* Connection;
+    std::array<xcb_intern_atom_cookie_t, AtomNames.size()> Atoms{};
+    xcb_list_properties_cookie_t RootProperties{};
+    bool Read = false;
+};
+
+ManagerQuestions::ManagerQuestions()
 {
-    const std::optional<QMargins> frame = FrameBeforeFirstShow(window);
+    if (xcb_connection_t* connection = X11Connection()) Pending = std::make_unique<Asked>(connection);
+}
+
+ManagerQuestions::ManagerQuestions(ManagerQuestions&& other) noexcept = default;
+ManagerQuestions::~ManagerQuestions() = default;
+
+void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area)
+{
+    const ManagerAnswers answers = asked.Pending ? asked.Pending->Answers() : ManagerAnswers{};
+    const std::optional<QMargins> frame = FrameBeforeFirstShow(window, answers);
     CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
     if (frame) return;
-    auto* watch = new FrameWatch(window, Atom(X11Connection(), "_NET_FRAME_EXTENTS"),
+    auto* watch = new FrameWatch(window, answers.FrameExtents,
                                  [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
     watch->TakeFrameIfKnown();
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -25,15 +26,37 @@ class QWidget;
 // Whether the program runs as a native Wayland client.
 [[nodiscard]] bool OnWayland();
 
+// The questions to the X server that centring a window before its first
+// showing needs (does a window manager run, and which atoms name its
+// hints), all asked at once when this is made and answered when the
+// centring reads them: the server answers while the program goes on setting
+// its window up, instead of the program waiting for one answer after the
+// other. Without a manager the reading costs no further round trip. Off X11
+// nothing is asked.
+class ManagerQuestions {
+public:
+    ManagerQuestions();
+    ManagerQuestions(ManagerQuestions&& other) noexcept;
+    ManagerQuestions(const ManagerQuestions&) = delete;
+    ManagerQuestions& operator=(const ManagerQuestions&) = delete;
+    ManagerQuestions& operator=(ManagerQuestions&&) = delete;
+    ~ManagerQuestions();
+
+private:
+    friend void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
+    struct Asked;
+    std::unique_ptr<Asked> Pending;
+};
+
 // Places a window that is about to be shown for the first time so that its
 // outer rectangle, the client area with the X11 window manager's frame
 // around it, stands centred in `area`. The frame is asked of the manager
-// before the showing. A manager that runs but tells the frame only once the
+// before the showing; `asked` is best made early, the sooner the better. A manager that runs but tells the frame only once the
 // window is shown (kwin cannot be asked; fluxbox does not answer) gets the
 // window centred again as soon as it does, and only then: the player may
 // move the window afterwards. No frame without a manager, and off X11,
 // where the program places no window.
-void CentreBeforeFirstShow(QWidget& window, const std::function<QRect()>& area);
+void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
 
 // The frame that the X11 window manager has put around the window, if it
 // has said so.

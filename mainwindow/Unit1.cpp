@@ -65,12 +65,14 @@ Key ToKey(const QKeyEvent& event)
 TfrmMain::TfrmMain(std::filesystem::path programDir)
     : Folder(std::move(programDir)), Surface(*this, [this] { FormPaint(); })
 {
+    // Asked first: the X server answers while the window is being set up.
+    ManagerQuestions aboutManager;
     SetUpWindow();
     GameTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer drifts by several percent
     GameTimer.setInterval(InitialTimer1Interval);
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
     FormCreate();
-    CentreOnScreen();
+    CentreOnScreen(std::move(aboutManager));
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -132,9 +134,9 @@ void TfrmMain::FormClose()
     FreeImages(Pictures);
 }
 
-void TfrmMain::CentreOnScreen()
+void TfrmMain::CentreOnScreen(ManagerQuestions aboutManager)
 {
-    CentreBeforeFirstShow(*this, [this] { return screen()->geometry(); });
+    CentreBeforeFirstShow(*this, std::move(aboutManager), [this] { return screen()->geometry(); });
 }
 
 bool TfrmMain::Timer1Enabled() const

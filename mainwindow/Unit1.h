@@ -22,6 +22,7 @@ class QPaintEvent;
 class QShowEvent;
 class TfrmInputName;
 class TfrmStartGame;
+class ManagerQuestions;
 struct DialogContext;
 
 // The game's key for a key press of the platform; letters regardless of Shift.
@@ -82,7 +83,7 @@ private:
     void FormPaint();
     void ComposePlayfieldInPicture();
     void SetUpWindow();
-    void CentreOnScreen();
+    void CentreOnScreen(ManagerQuestions aboutManager);
     [[nodiscard]] DialogContext ForDialogs();
     // Shows a dialog made for this showing over the hatched window.
     template <class Dialog>
