@@ -51,11 +51,12 @@ private:
 // Places a window that is about to be shown for the first time so that its
 // outer rectangle, the client area with the X11 window manager's frame
 // around it, stands centred in `area`. The frame is asked of the manager
-// before the showing; `asked` is best made early, the sooner the better. A manager that runs but tells the frame only once the
-// window is shown (kwin cannot be asked; fluxbox does not answer) gets the
-// window centred again as soon as it does, and only then: the player may
-// move the window afterwards. No frame without a manager, and off X11,
-// where the program places no window.
+// before the showing; `asked` is best made early, before the window is set
+// up. A manager that runs but tells the frame only once the window is shown
+// (kwin cannot be asked; fluxbox does not answer) gets the window centred
+// again as soon as it does, and only then: the player may move the window
+// afterwards. No frame without a manager, and off X11, where the program
+// places no window.
 void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
 
 // The frame that the X11 window manager has put around the window, if it
