@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -38,11 +39,22 @@ xcb_connection_t* X11Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// An atom is asked for and its answer read apart, so that several can be
+// asked for before the first answer is waited for.
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, std::string_view name)
+{
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+}
+
+xcb_atom_t AnswerAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t asked)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, asked, nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    return AnswerAtom(connection, AskAtom(connection, name));
 }
 
 xcb_window_t RootOf(xcb_connection_t* connection)
@@ -223,15 +235,13 @@ bool OnWayland()
 }
 
 struct ManagerQuestions::Asked {
-    static constexpr std::array<std::string_view, 4> AtomNames{
-        "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
-
-    explicit Asked(xcb_connection_t* connection) : Connection(connection)
+    explicit Asked(xcb_connection_t* connection)
+        : Connection(connection), Check(AskAtom(connection, "_NET_SUPPORTING_WM_CHECK")),
+          Supported(AskAtom(connection, "_NET_SUPPORTED")),
+          RequestFrame(AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")),
+          FrameExtents(AskAtom(connection, "_NET_FRAME_EXTENTS")),
+          RootProperties(xcb_list_properties(connection, RootOf(connection)))
     {
-        for (std::size_t i = 0; i < AtomNames.size(); ++i)
-            Atoms[i] = xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(AtomNames[i].size()),
-                                       AtomNames[i].data());
-        RootProperties = xcb_list_properties(Connection, RootOf(Connection));
         xcb_flush(Connection);
     }
     Asked(const Asked&) = delete;
@@ -240,19 +250,16 @@ struct ManagerQuestions::Asked {
     ~Asked()
     {
         if (Read) return;
-        for (const xcb_intern_atom_cookie_t atom : Atoms) xcb_discard_reply(Connection, atom.sequence);
+        for (const xcb_intern_atom_cookie_t atom : {Check, Supported, RequestFrame, FrameExtents})
+            xcb_discard_reply(Connection, atom.sequence);
         xcb_discard_reply(Connection, RootProperties.sequence);
     }
 
     ManagerAnswers Answers()
     {
         Read = true;
-        std::array<xcb_atom_t, AtomNames.size()> atoms{};
-        for (std::size_t i = 0; i < AtomNames.size(); ++i) {
-            const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(Connection, Atoms[i], nullptr));
-            atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        }
-        ManagerAnswers answers{atoms[0], atoms[1], atoms[2], atoms[3], false};
+        ManagerAnswers answers{AnswerAtom(Connection, Check), AnswerAtom(Connection, Supported),
+                               AnswerAtom(Connection, RequestFrame), AnswerAtom(Connection, FrameExtents), false};
         const ReplyPtr<xcb_list_properties_reply_t> root(
             xcb_list_properties_reply(Connection, RootProperties, nullptr));
         if (root && answers.Check != XCB_ATOM_NONE) {
@@ -264,8 +271,8 @@ struct ManagerQuestions::Asked {
     }
 
     xcb_connection_t* Connection;
-    std::array<xcb_intern_atom_cookie_t, AtomNames.size()> Atoms{};
-    xcb_list_properties_cookie_t RootProperties{};
+    xcb_intern_atom_cookie_t Check, Supported, RequestFrame, FrameExtents;
+    xcb_list_properties_cookie_t RootProperties;
     bool Read = false;
 };
 
