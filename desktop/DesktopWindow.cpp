@@ -1,4 +1,4 @@
-#include "mainwindow/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

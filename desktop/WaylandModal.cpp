@@ -1,4 +1,4 @@
-#include "mainwindow/WaylandModal.h"
+#include "desktop/WaylandModal.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "gtk-shell-client-protocol.h"
-#include "mainwindow/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 
 namespace {
 

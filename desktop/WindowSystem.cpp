@@ -1,4 +1,4 @@
-#include "mainwindow/WindowSystem.h"
+#include "desktop/WindowSystem.h"
 
 std::optional<std::string_view> PlatformToAskFor(const SessionEnvironment& session)
 {

@@ -6,8 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "mainwindow/DesktopWindow.h"
-#include "mainwindow/Drawing.h"
+#include "desktop/DesktopWindow.h"
+#include "drawing/Drawing.h"
 
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)
 {

@@ -14,11 +14,11 @@
 #include <optional>
 #include <span>
 
+#include "desktop/WaylandModal.h"
+#include "drawing/Images.h"
+#include "drawing/WindowSurface.h"
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
-#include "mainwindow/Images.h"
-#include "mainwindow/WaylandModal.h"
-#include "mainwindow/WindowSurface.h"
 
 class QPainter;
 

@@ -6,9 +6,9 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 
-#include "mainwindow/BuiltInFont.h"
-#include "mainwindow/DesktopWindow.h"
-#include "mainwindow/WaylandModal.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/WaylandModal.h"
+#include "drawing/BuiltInFont.h"
 
 namespace {
 

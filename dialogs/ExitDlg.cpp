@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 TfrmExit::TfrmExit(const DialogContext& context)
     : TDialog(context, PointerScope::Application, HoverDrawing::EveryMove),

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 namespace {
 

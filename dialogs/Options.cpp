@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialogs/OptionsFile.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 namespace {
 

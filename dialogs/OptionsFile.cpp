@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "highscores/FileDescriptor.h"
-#include "highscores/IoError.h"
+#include "files/FileDescriptor.h"
+#include "files/IoError.h"
 
 namespace {
 

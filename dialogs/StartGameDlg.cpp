@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 namespace {
 

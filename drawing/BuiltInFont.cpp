@@ -1,4 +1,4 @@
-#include "mainwindow/BuiltInFont.h"
+#include "drawing/BuiltInFont.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 #include <QPainter>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mainwindow/BuiltInFont.h"
+#include "drawing/BuiltInFont.h"
 
 namespace {
 constexpr int DotsPerInch = 96;

@@ -1,8 +1,8 @@
-#include "mainwindow/Images.h"
+#include "drawing/Images.h"
 
 #include <QPainter>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 namespace {
 

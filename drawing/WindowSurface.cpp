@@ -1,4 +1,4 @@
-#include "mainwindow/WindowSurface.h"
+#include "drawing/WindowSurface.h"
 
 #include <QPaintEvent>
 #include <QSinglePointEvent>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 QPoint PixelUnderPointer(const QSinglePointEvent& event)
 {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "highscores/HighScoreTable.h"
+#include "engine/HighScoreTable.h"
 
 // One byte per board cell, a printable character because level layouts are
 // read from a text file straight into the board:

@@ -1,4 +1,4 @@
-#include "highscores/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <unistd.h>

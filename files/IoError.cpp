@@ -1,4 +1,4 @@
-#include "highscores/IoError.h"
+#include "files/IoError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "mainwindow/ProgramFolder.h"
+#include "files/ProgramFolder.h"
 
 #include <system_error>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
-#include "highscores/FileDescriptor.h"
-#include "highscores/IoError.h"
+#include "files/FileDescriptor.h"
+#include "files/IoError.h"
 
 namespace {
 

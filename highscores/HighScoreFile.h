@@ -10,7 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "highscores/HighScoreTable.h"
+#include "engine/HighScoreTable.h"
 
 // A failed step of reading or writing the file. The code is one of
 // IoErrorCode's, or another system error; what() is its German text (UTF-8).

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "highscores/HighScoreTable.h"
+#include "engine/HighScoreTable.h"
 
 // The name at rank (1 to 10). A length byte above 10 can only come from a
 // damaged file; it reads as 10, so a name never reaches into the next slot.

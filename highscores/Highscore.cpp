@@ -6,10 +6,10 @@
 #include <array>
 
 #include "dialogs/ErrorReport.h"
+#include "drawing/Drawing.h"
+#include "engine/HighScoreTable.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
-#include "highscores/HighScoreTable.h"
-#include "mainwindow/Drawing.h"
 
 namespace {
 

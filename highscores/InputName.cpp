@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QValidator>
 
-#include "highscores/HighScoreTable.h"
+#include "drawing/BuiltInFont.h"
+#include "drawing/Drawing.h"
+#include "engine/HighScoreTable.h"
 #include "highscores/Windows1252.h"
-#include "mainwindow/BuiltInFont.h"
-#include "mainwindow/Drawing.h"
 
 namespace {
 

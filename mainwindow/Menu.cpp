@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 namespace {
 

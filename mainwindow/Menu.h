@@ -9,8 +9,8 @@
 #include <array>
 #include <optional>
 
+#include "drawing/Images.h"
 #include "engine/GameState.h"
-#include "mainwindow/Images.h"
 
 namespace MenuLayout {
 // MenuBuffer shows the window rectangle (30, 150) 120 x 221.

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "drawing/Images.h"
 #include "engine/GameState.h"
-#include "mainwindow/Images.h"
 
 namespace PlayfieldLayout {
 constexpr int StatusCentreX = 327;  // window x 520, the centre of the panel captions

@@ -15,24 +15,24 @@
 
 #include <utility>
 
+#include "desktop/DesktopWindow.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ExitDlg.h"
 #include "dialogs/Help.h"
 #include "dialogs/InfoDlg.h"
 #include "dialogs/Options.h"
-#include "dialogs/StartGameDlg.h"
 #include "dialogs/OptionsFile.h"
+#include "dialogs/StartGameDlg.h"
+#include "drawing/Drawing.h"
 #include "engine/Tick.h"
+#include "files/ProgramFolder.h"
 #include "highscores/EndGame.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/Highscore.h"
 #include "highscores/InputName.h"
-#include "mainwindow/DesktopWindow.h"
-#include "mainwindow/Drawing.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/Playfield.h"
-#include "mainwindow/ProgramFolder.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "drawing/Images.h"
+#include "drawing/WindowSurface.h"
 #include "engine/Control.h"
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
-#include "mainwindow/Images.h"
-#include "mainwindow/WindowSurface.h"
 
 class QCloseEvent;
 class QKeyEvent;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/WindowSystem.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/WindowSystem.h"
 
 namespace {
 

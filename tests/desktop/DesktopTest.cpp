@@ -5,10 +5,10 @@
 #include <QPaintEvent>
 #include <QWindow>
 
-#include "DialogTestSupport.h"
+#include "drawing/Drawing.h"
+#include "drawing/WindowSurface.h"
 #include "highscores/InputName.h"
-#include "mainwindow/Drawing.h"
-#include "mainwindow/WindowSurface.h"
+#include "tests/widgets/DialogTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "mainwindow/WindowSystem.h"
+#include "desktop/WindowSystem.h"
 
 namespace {
 

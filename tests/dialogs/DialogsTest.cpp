@@ -10,15 +10,15 @@
 
 #include <cstdio>
 
-#include "DialogPixels.h"
-#include "DialogTestSupport.h"
-#include "mainwindow/BuiltInFont.h"
-#include "PixelSupport.h"
 #include "dialogs/StartGameDlg.h"
+#include "drawing/BuiltInFont.h"
+#include "drawing/Drawing.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
 #include "highscores/InputName.h"
-#include "mainwindow/Drawing.h"
+#include "tests/widgets/DialogPixels.h"
+#include "tests/widgets/DialogTestSupport.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

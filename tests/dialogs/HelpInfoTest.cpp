@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "DialogPixels.h"
-#include "DialogTestSupport.h"
-#include "PixelSupport.h"
 #include "dialogs/Help.h"
 #include "dialogs/InfoDlg.h"
+#include "drawing/Drawing.h"
 #include "highscores/Highscore.h"
-#include "mainwindow/Drawing.h"
 #include "mainwindow/Unit1.h"
 #include "tests/files/ProgramFolder.h"
+#include "tests/widgets/DialogPixels.h"
+#include "tests/widgets/DialogTestSupport.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "DialogPixels.h"
-#include "DialogTestSupport.h"
-#include "PixelSupport.h"
 #include "dialogs/Options.h"
-#include "highscores/IoError.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
+#include "files/IoError.h"
 #include "mainwindow/Unit1.h"
 #include "tests/files/ProgramFolder.h"
+#include "tests/widgets/DialogPixels.h"
+#include "tests/widgets/DialogTestSupport.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

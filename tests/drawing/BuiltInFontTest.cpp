@@ -11,9 +11,9 @@
 
 #include <cmath>
 
-#include "PixelSupport.h"
-#include "mainwindow/BuiltInFont.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/BuiltInFont.h"
+#include "drawing/Drawing.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "PixelSupport.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <climits>
 
-#include "DialogTestSupport.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
 #include "highscores/InputName.h"
+#include "tests/widgets/DialogTestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PixelSupport.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/IoError.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
-#include "highscores/IoError.h"
 #include "highscores/Windows1252.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzFolder.h"

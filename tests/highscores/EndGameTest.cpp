@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/FakeHost.h"
-#include "ProgramFolder.h"
 #include "highscores/EndGame.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/files/ProgramFolder.h"
 
 namespace {
 

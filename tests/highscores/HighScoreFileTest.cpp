@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/IoError.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
-#include "highscores/IoError.h"
 #include "tests/files/ProgramFolder.h"
 
 namespace {

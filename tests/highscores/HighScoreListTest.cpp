@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "DialogPixels.h"
-#include "DialogTestSupport.h"
-#include "PixelSupport.h"
 #include "dialogs/ErrorReport.h"
+#include "drawing/Drawing.h"
+#include "files/IoError.h"
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
 #include "highscores/Highscore.h"
-#include "highscores/IoError.h"
-#include "mainwindow/Drawing.h"
 #include "mainwindow/Unit1.h"
 #include "tests/files/ProgramFolder.h"
+#include "tests/widgets/DialogPixels.h"
+#include "tests/widgets/DialogTestSupport.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

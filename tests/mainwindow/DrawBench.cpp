@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "mainwindow/Drawing.h"
-#include "mainwindow/Images.h"
+#include "drawing/Drawing.h"
+#include "drawing/Images.h"
 #include "mainwindow/Playfield.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PixelSupport.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 #include "mainwindow/Playfield.h"
 #include "mainwindow/Unit1.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "PixelSupport.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 #include "mainwindow/Menu.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

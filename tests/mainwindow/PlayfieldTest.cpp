@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "PixelSupport.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 #include "mainwindow/Playfield.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "DialogWatchdog.h"
 #include "PixelSupport.h"
-#include "mainwindow/Drawing.h"
+#include "drawing/Drawing.h"
 
 // Expects every message box that comes up while it lives, answers it with
 // its first button, and keeps its icon and text.

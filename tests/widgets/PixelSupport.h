@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "mainwindow/Images.h"
+#include "drawing/Images.h"
 
 // The images cut from the built-in sheet, made once for all tests.
 const Images& SheetImages();
