@@ -7,7 +7,7 @@
 #include <QString>
 #include <utility>
 
-#include "highscores/HighScoreFile.h"
+#include "files/IoError.h"
 
 class QWidget;
 

@@ -61,3 +61,5 @@ std::string IoErrorText(int code) {
         return "E/A-Fehler " + std::to_string(code);
     }
 }
+
+HighScoreIoError::HighScoreIoError(int code) : std::runtime_error(IoErrorText(code)), ErrorCode(code) {}

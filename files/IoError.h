@@ -2,6 +2,7 @@
 // The error codes and German texts shown when a file of the game cannot be
 // read or written, and the mapping from the system's error numbers to them.
 
+#include <stdexcept>
 #include <string>
 
 namespace IoErrorCode {
@@ -27,3 +28,14 @@ constexpr int LockViolation = 33;
 
 // The German text of a code, UTF-8, without a final full stop.
 [[nodiscard]] std::string IoErrorText(int code);
+
+// A failed step of reading or writing highscores.dat. The code is one of
+// IoErrorCode's, or another system error; what() is its German text (UTF-8).
+class HighScoreIoError : public std::runtime_error {
+public:
+    explicit HighScoreIoError(int code);
+    [[nodiscard]] int Code() const noexcept { return ErrorCode; }
+
+private:
+    int ErrorCode;
+};

@@ -200,8 +200,6 @@ void WriteRecord(FileDescriptor& file, const HighScoreTable& table, const FileSy
 
 }  // namespace
 
-HighScoreIoError::HighScoreIoError(int code) : std::runtime_error(IoErrorText(code)), ErrorCode(code) {}
-
 std::filesystem::path HighScoresPath(const std::filesystem::path& programDir) {
     return programDir / "highscores.dat";
 }

@@ -8,20 +8,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 #include "engine/HighScoreTable.h"
-
-// A failed step of reading or writing the file. The code is one of
-// IoErrorCode's, or another system error; what() is its German text (UTF-8).
-class HighScoreIoError : public std::runtime_error {
-public:
-    explicit HighScoreIoError(int code);
-    [[nodiscard]] int Code() const noexcept { return ErrorCode; }
-
-private:
-    int ErrorCode;
-};
+#include "files/IoError.h"
 
 constexpr int HighScoreRecordSize = sizeof(HighScoreTable);
 constexpr int HighScoreTableOffset = HighScoreRecordSize;  // record 1
