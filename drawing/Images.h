@@ -12,15 +12,6 @@
 #include "assets/SpriteLayout.h"
 #include "assets/SpriteSheet.h"
 
-namespace PlayfieldLayout {
-// The playfield takes the window rectangle (193, 0) 402 x 405.
-constexpr QRect WindowRect{193, 0, 402, 405};
-// The well's cells lie on a pitch of 21 pixels; the grid lines run on the
-// 1-pixel gaps between them, from y 26 down.
-constexpr int CellPitch = 21;
-constexpr int GridTop = 26;
-}  // namespace PlayfieldLayout
-
 // The block tiles: 4 styles x 10 tile numbers in one flat table, so that a
 // cell is found by a single index computation, style * 10 + column.
 class TileSet {

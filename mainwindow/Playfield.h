@@ -12,6 +12,12 @@
 #include "engine/GameState.h"
 
 namespace PlayfieldLayout {
+// The playfield takes the window rectangle (193, 0) 402 x 405.
+constexpr QRect WindowRect{193, 0, 402, 405};
+// The well's cells lie on a pitch of 21 pixels; the grid lines run on the
+// 1-pixel gaps between them, from y 26 down.
+constexpr int CellPitch = 21;
+constexpr int GridTop = 26;
 constexpr int StatusCentreX = 327;  // window x 520, the centre of the panel captions
 }  // namespace PlayfieldLayout
 
