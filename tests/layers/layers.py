@@ -3,12 +3,13 @@
 folders on the layers below its own, never one beside it or above it. Checks
 both the code (every #include "folder/...") and the build (every library that
 a folder's targets link, as CMake has it), and names each include or link that
-points elsewhere. The units that are plain C++ share their folder's library
-with Qt code, so it is checked here too that they include no Qt header, and
-no header of the program's that is not plain C++ itself.
+points elsewhere. It also keeps the plain C++ free of Qt: the folders whose
+library links no Qt, and the PLAIN-FILEs, which lie in a library with Qt but
+are built without Qt's precompiled headers (with their headers). None of them
+may include a Qt header, or a header of the program's that is not plain C++.
 
-Usage: layers.py SOURCE-DIR LIBRARY-LINKS     check the tree
-       layers.py --self-test                  show that the check finds faults
+Usage: layers.py SOURCE-DIR LIBRARY-LINKS [PLAIN-FILE...]   check the tree
+       layers.py --self-test                                show that the check finds faults
 """
 import pathlib
 import re
@@ -23,9 +24,6 @@ LAYERS = [
     ["engine", "drawing", "desktop", "files"],    # the rules; pixels, letters; window system; file primitives
     ["assets"],                                   # the sprite sheet and the faces built into the program
 ]
-# The units without Qt: whole folders, or files without their suffix.
-QT_FREE = ["engine", "files", "desktop/WindowSystem", "dialogs/OptionsFile", "highscores/EndGame",
-           "highscores/HighScoreFile", "highscores/HighScoreNames", "highscores/Windows1252"]
 RANK = {folder: len(LAYERS) - i for i, line in enumerate(LAYERS) for folder in line}
 # Folders that hold no code of the program.
 NOT_CODE = {"tests", "scripts", "packaging", "data", "docs", "build"}
@@ -42,13 +40,31 @@ def below(folder):
     return ", ".join(sorted(f for f in RANK if RANK[f] < RANK[folder])) or "nothing"
 
 
-def qt_free(path):
-    """Whether the unit of a path relative to the tree ("dialogs/Options.h") is without Qt."""
+def read_links(links_file):
+    """LIBRARY-LINKS: one line per target, "FOLDER TARGET TYPE LINKED...", as
+    CMake writes it when it generates the build."""
+    targets = []
+    for line in links_file.read_text().splitlines():
+        folder, target, kind, *linked = line.split(" ")
+        if folder in RANK:
+            targets.append((folder, target, kind, " ".join(linked)))
+    return targets
+
+
+def units_without_qt(targets, plain_files):
+    """The folders whose library links no Qt, and the plain files elsewhere
+    without their suffix: a file of the tree ("dialogs/OptionsFile.h") is
+    plain C++ when it lies in one of them or is one of them."""
+    folders = [f for f, t, _, linked in targets if t == f"qk_{f}" and "Qt6::" not in linked]
+    return folders + [f.rsplit(".", 1)[0] for f in plain_files]
+
+
+def is_plain(path, plain):
     unit = path.rsplit(".", 1)[0]
-    return any(unit == free or unit.startswith(free + "/") for free in QT_FREE)
+    return any(unit == p or unit.startswith(p + "/") for p in plain)
 
 
-def check_includes(root):
+def check_includes(root, plain):
     faults = []
     for top in sorted(p for p in root.iterdir() if p.is_dir()):
         if top.name.startswith(".") or top.name in NOT_CODE or top.name.startswith("build"):
@@ -63,7 +79,7 @@ def check_includes(root):
             name = source.relative_to(root).as_posix()
             for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
                 qt = QT_INCLUDE.match(line)
-                if qt and qt_free(name):
+                if qt and is_plain(name, plain):
                     faults.append(f"{name}:{number}: includes <{qt.group(1)}>, "
                                   f"but {name} is plain C++, without Qt")
                 match = INCLUDE.match(line)
@@ -73,20 +89,13 @@ def check_includes(root):
                 if (root / used).is_dir() and not may_use(top.name, used):
                     faults.append(f"{name}:{number}: includes \"{match.group(1)}\", "
                                   f"but {top.name}/ may use only {below(top.name)}")
-                elif (root / used).is_dir() and qt_free(name) and not qt_free(match.group(1)):
+                elif (root / used).is_dir() and is_plain(name, plain) and not is_plain(match.group(1), plain):
                     faults.append(f"{name}:{number}: includes \"{match.group(1)}\", which is not plain C++, "
                                   f"but {name} is")
     return faults
 
 
-def check_links(links_file):
-    """LIBRARY-LINKS: one line per target, "FOLDER TARGET TYPE LINKED...", as
-    CMake writes it when it generates the build."""
-    targets = []
-    for line in links_file.read_text().splitlines():
-        folder, target, kind, *linked = line.split(" ")
-        if folder in RANK:
-            targets.append((folder, target, kind, " ".join(linked)))
+def check_links(targets):
     faults = []
     library_folder = {}
     for folder in RANK:
@@ -130,7 +139,7 @@ def self_test():
                          + "\nfiles qk_files STATIC_LIBRARY qk_engine"
                          + "\nfiles qk_paths STATIC_LIBRARY"
                          + "\nmainwindow quaderkaskade EXECUTABLE qk_mainwindow\n")
-        found = check_includes(root) + check_links(links)
+        found = check(root, links, ["highscores/HighScoreFile.cpp", "highscores/HighScoreNames.cpp"])
     expected = [
         "dialogs/Frame.h:1: includes \"highscores/Table.h\", but dialogs/ may use only "
         "assets, desktop, drawing, engine, files",
@@ -150,10 +159,15 @@ def self_test():
     return 0
 
 
+def check(root, links_file, plain_files):
+    targets = read_links(links_file)
+    return check_includes(root, units_without_qt(targets, plain_files)) + check_links(targets)
+
+
 def main(argv):
     if argv[1:] == ["--self-test"]:
         return self_test()
-    faults = check_includes(pathlib.Path(argv[1])) + check_links(pathlib.Path(argv[2]))
+    faults = check(pathlib.Path(argv[1]), pathlib.Path(argv[2]), argv[3:])
     for fault in faults:
         print(fault)
     if faults:
