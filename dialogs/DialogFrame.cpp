@@ -88,7 +88,7 @@ void TDialog::ReturnToFront()
     // Activating the dialog does not raise it on a Wayland compositor;
     // showing it anew does. Hiding ends the modal showing, which ShowModal
     // resumes at once, with the dialog's state as it was.
-    if (!isVisible()) return;
+    if (!isVisible() || !HadKeyboard) return;
     ShowingAgain = true;
     hide();
 }
@@ -189,11 +189,18 @@ void TDialog::EndDialogOverGame()
 
 void TDialog::setVisible(bool visible)
 {
+    if (visible) HadKeyboard = false;
     QDialog::setVisible(visible);
     if (visible)
         Modality.Shown();
     else
         Modality.Hidden();
+}
+
+void TDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) HadKeyboard = true;
+    QDialog::changeEvent(event);
 }
 
 void TDialog::done(int result)

@@ -80,6 +80,9 @@ public:
     void ShowModal();
     // Brings the open dialog in front of every window again, with the
     // keyboard, where the compositor has raised the main window over it.
+    // Only a dialog that has had the keyboard since it was shown comes back:
+    // the main window's activation before that is the compositor's own,
+    // handing the keyboard on from a window that just closed.
     void ReturnToFront();
 
 protected:
@@ -139,6 +142,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ComposeFullPaint();
@@ -151,6 +155,7 @@ private:
     HoverDrawing Hovering;
     bool PointerOverridden = false;
     bool ShowingAgain = false;
+    bool HadKeyboard = false;  // since it was last shown
 };
 
 // A page without buttons over the game (help, info, the high-score list):

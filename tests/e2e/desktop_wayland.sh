@@ -12,7 +12,8 @@ trap 'stop_x11; stop_sway; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
 write_results_below_zero "$program_dir/highscores.dat"
 
 start_sway
-start_game "$game" "$work_dir" 2>"$work_dir/stderr"
+# With the protocol's log: every window the program makes is a line there.
+WAYLAND_DEBUG=client start_game "$game" "$work_dir" 2>"$work_dir/stderr"
 
 window() {   # window SIZE: the program's window of that size, as JSON
     sway_windows | jq -c --arg size "$1" 'select(.size == $size)' | tail -n 1
@@ -75,6 +76,13 @@ click_at 350x154 175 127   # OK
 check "OK closes the name entry" poll no_window 350x154
 # "Start" goes on to ask how to play: "Abbruch".
 check "\"Start\" goes on with the start-game dialog" poll has_window 300x150
+check "the start-game dialog is in front with the keyboard" poll top_is 300x150
+# The compositor hands the keyboard from the closed entry to the main window
+# on its way to the new dialog: that is no click on the main window and must
+# not show the dialog again. Five windows: the main window, the start-game
+# dialog, the name entry twice and the start-game dialog again.
+windows_made() { grep -c 'get_toplevel(' "$work_dir/stderr"; }
+check "each dialog is shown anew only after a click on the main window" test "$(windows_made)" -eq 5
 click_at 300x150 80 125
 entered() {
     python3 - "$program_dir/highscores.dat" <<'PY'
@@ -97,6 +105,7 @@ ended || kill -9 "$GAME_PID" 2>/dev/null || true
 status=0
 wait "$GAME_PID" || status=$?
 check "the program ends without an error" test "$status" -eq 0
-[[ $status -eq 0 ]] || sed 's/^/  program: /' "$work_dir/stderr" >&2
+# The program's own messages, without the protocol's log.
+[[ $status -eq 0 ]] || grep -v '^\[ *[0-9]' "$work_dir/stderr" | sed 's/^/  program: /' >&2
 GAME_PID=
 finish
