@@ -146,7 +146,7 @@ void TfrmOptions::FormKeyPress(char16_t key)
 void TfrmOptions::FormClose()
 {
     GameState& game = Context.Game;
-    const std::filesystem::path folder = Context.Host.ProgramDir();
+    const std::filesystem::path folder = Context.Host.OptionsDir();
     std::optional<std::string> failure;
     if (OkClicked) {
         failure = WriteOptions(game, folder);

@@ -320,20 +320,20 @@ std::string SaveFailure(int systemError) {
 
 }  // namespace
 
-std::filesystem::path OptionsPath(const std::filesystem::path& programDir) {
-    return programDir / "Options.ini";
+std::filesystem::path OptionsPath(const std::filesystem::path& folder) {
+    return folder / "Options.ini";
 }
 
-void ReadOptions(GameState& state, const std::filesystem::path& programDir) {
+void ReadOptions(GameState& state, const std::filesystem::path& folder) {
     // An unreadable file counts as a missing one: reading never fails.
-    const IniText ini(LoadText(OptionsPath(programDir)).Text);
+    const IniText ini(LoadText(OptionsPath(folder)).Text);
     state.ShowGrid = ini.ReadInteger(OptionsSection, GridKey).value_or(DefaultGrid) != 0;
     const std::int32_t style = ini.ReadInteger(OptionsSection, BlockTypeKey).value_or(DefaultBlockType);
     state.BlockStyle = static_cast<std::int8_t>(style >= 0 && style < BlockStyleCount ? style : 0);
 }
 
-std::optional<std::string> WriteOptions(const GameState& state, const std::filesystem::path& programDir) {
-    const std::filesystem::path path = OptionsPath(programDir);
+std::optional<std::string> WriteOptions(const GameState& state, const std::filesystem::path& folder) {
+    const std::filesystem::path path = OptionsPath(folder);
     const LoadedText loaded = LoadText(path);
     if (loaded.Error != 0) return SaveFailure(loaded.Error);
 

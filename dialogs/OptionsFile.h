@@ -1,5 +1,5 @@
 #pragma once
-// Options.ini beside the program: the grid and the block style, in section
+// Options.ini in the options folder: the grid and the block style, in section
 // Game under the keys Grid and BlockType. A small INI reader and writer of our
 // own, because the file must keep the player's own lines, comments and order,
 // and its names are matched without regard to case.
@@ -10,7 +10,7 @@
 
 #include "engine/GameState.h"
 
-[[nodiscard]] std::filesystem::path OptionsPath(const std::filesystem::path& programDir);
+[[nodiscard]] std::filesystem::path OptionsPath(const std::filesystem::path& folder);
 
 // Sets ShowGrid and BlockStyle from the file. Never fails: a missing or
 // unreadable file, a missing key or a value that is no number gives the
@@ -18,7 +18,7 @@
 // gives style 0. Numbers are decimal with an optional sign, or hexadecimal
 // after "0x" or "0X". A file of more than 1 MiB is no options file of the
 // game and counts as unreadable.
-void ReadOptions(GameState& state, const std::filesystem::path& programDir);
+void ReadOptions(GameState& state, const std::filesystem::path& folder);
 
 // Writes Grid ("1" or "0") and then BlockType (decimal) into section Game.
 // An existing key line gets the new value in place, a missing key is added at
@@ -31,4 +31,4 @@ void ReadOptions(GameState& state, const std::filesystem::path& programDir);
 // more than 1 MiB is not rewritten.
 // Returns nothing on success, else the reason in German for the player.
 [[nodiscard]] std::optional<std::string> WriteOptions(const GameState& state,
-                                                      const std::filesystem::path& programDir);
+                                                      const std::filesystem::path& folder);

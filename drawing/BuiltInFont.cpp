@@ -1,5 +1,6 @@
 #include "drawing/BuiltInFont.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -46,7 +47,32 @@ QRgb Premultiplied(QRgb colour, int alpha)
     return qRgba(scale(qRed(colour)), scale(qGreen(colour)), scale(qBlue(colour)), alpha);
 }
 
-QByteArray FaceData(BuiltInFace face)
+}  // namespace
+
+#ifdef QK_FACE_SANS
+// The faces as the font packages install them, in BuiltInFace's order.
+constexpr std::array<FaceFile, 3> FaceFiles{{{QK_FACE_SANS, "fonts-liberation2"},
+                                             {QK_FACE_SANS_BOLD, "fonts-liberation2"},
+                                             {QK_FACE_CONDENSED_BOLD, "fonts-roboto-unhinted"}}};
+
+// Each file read once, on first use, and kept for the rest of the run as the
+// built-in faces are; a file that cannot be read gives no bytes.
+QByteArray FaceBytes(BuiltInFace face)
+{
+    static const std::array<QByteArray, FaceFiles.size()> data = [] {
+        std::array<QByteArray, FaceFiles.size()> read;
+        for (std::size_t i = 0; i < FaceFiles.size(); ++i) {
+            QFile file(QString::fromUtf8(FaceFiles[i].Path));
+            if (file.open(QIODevice::ReadOnly)) read[i] = file.readAll();
+        }
+        return read;
+    }();
+    return data[static_cast<std::size_t>(face)];
+}
+#else
+constexpr std::array<FaceFile, 0> FaceFiles{};
+
+QByteArray FaceBytes(BuiltInFace face)
 {
     static constexpr std::array files{":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
                                       ":/fonts/RobotoCondensed-Bold.ttf"};
@@ -55,8 +81,23 @@ QByteArray FaceData(BuiltInFace face)
     Q_ASSERT(resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression);
     return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
 }
+#endif
 
-}  // namespace
+std::optional<QString> UnreadableFaceFile(std::span<const FaceFile> files)
+{
+    for (const FaceFile& face : files) {
+        QFile file(QString::fromUtf8(face.Path));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("Die Schriftdatei %1 fehlt oder ist nicht lesbar. Sie gehört zum Paket %2.")
+                .arg(file.fileName(), QString::fromUtf8(face.Package));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> UnreadableFaceFile()
+{
+    return UnreadableFaceFile(FaceFiles);
+}
 
 QString QtFamilyOf(BuiltInFace face)
 {
@@ -65,7 +106,7 @@ QString QtFamilyOf(BuiltInFace face)
     static std::map<BuiltInFace, QString> added;
     auto& family = added[face];
     if (family.isEmpty())
-        family = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(FaceData(face)))
+        family = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(FaceBytes(face)))
                      .value(0);
     return family;
 }
@@ -89,7 +130,7 @@ const BuiltInFont& BuiltInFont::For(const QFont& font)
     static std::map<std::pair<bool, int>, std::unique_ptr<BuiltInFont>> faces;
     const std::pair<bool, int> key{font.bold(), font.pixelSize()};
     auto& face = faces[key];
-    if (!face) face.reset(new BuiltInFont(FaceData(key.first ? BuiltInFace::SansBold : BuiltInFace::Sans), key.second));
+    if (!face) face.reset(new BuiltInFont(FaceBytes(key.first ? BuiltInFace::SansBold : BuiltInFace::Sans), key.second));
     return *face;
 }
 

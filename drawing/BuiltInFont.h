@@ -1,9 +1,10 @@
 #pragma once
-// The letters of the program's own pictures. The faces are built into the
-// program (Liberation Sans regular and bold, which have Arial's metrics), and
-// FreeType rasterises them the way Qt's text engine does on a Debian desktop:
-// light hinting, grey antialiasing, design advances and glyph positions in
-// quarter pixels. The machine's fonts are never asked, so the texts look the
+// The letters of the program's own pictures. The faces (Liberation Sans
+// regular and bold, which have Arial's metrics) are built into the portable
+// program; installed for the whole system, it reads the same files from the
+// font packages instead. FreeType rasterises them the way Qt's text engine
+// does on a Debian desktop: light hinting, grey antialiasing, design advances
+// and glyph positions in quarter pixels. The machine's fonts are never asked, so the texts look the
 // same everywhere, and a game that shows only its own texts starts neither
 // fontconfig nor Qt's font database.
 
@@ -15,6 +16,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,21 @@ class QPainter;
 // program keeps Qt's widgets: the name entry's text field and the message
 // box of the error report.
 enum class BuiltInFace { Sans, SansBold, CondensedBold };
+
+// A face's file where the program reads its faces from the font packages.
+struct FaceFile {
+    const char* Path;
+    const char* Package;  // the Debian package that installs it
+};
+
+// Where the faces are read from files, the message that names the first of
+// `files` that cannot be read and its package; nothing when all can be. The
+// program checks its own faces at start, before it draws a letter.
+std::optional<QString> UnreadableFaceFile(std::span<const FaceFile> files);
+std::optional<QString> UnreadableFaceFile();
+
+// The bytes of the face's file, as the program draws with them.
+QByteArray FaceBytes(BuiltInFace face);
 
 // Adds the face to Qt's font database, once, and gives its family name. This
 // starts Qt's font machinery: call it only where a Qt widget shows text.

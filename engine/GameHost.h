@@ -36,6 +36,9 @@ public:
 
     // Milliseconds since midnight; seeds the piece generator.
     virtual std::int64_t TimeOfDayMs() const = 0;
-    // The folder of the program file, where level.dat and the other files live.
-    virtual std::filesystem::path ProgramDir() const = 0;
+    // The folder that holds level.dat.
+    virtual std::filesystem::path LevelDir() const = 0;
+    // The folders of highscores.dat and Options.ini, there to write in.
+    virtual std::filesystem::path ResultsDir() const = 0;
+    virtual std::filesystem::path OptionsDir() const = 0;
 };

@@ -143,7 +143,7 @@ std::optional<Playfield> ReadLayout(const std::filesystem::path& levelFile, std:
 
 bool LoadLevel(GameState& state, GameHost& host, std::int32_t level) {
     state.Level = level != 0 ? level : state.Level + 1;
-    const std::optional<Playfield> layout = ReadLayout(host.ProgramDir() / LevelFileName, LayoutNumber(state.Level));
+    const std::optional<Playfield> layout = ReadLayout(host.LevelDir() / LevelFileName, LayoutNumber(state.Level));
     if (!layout) {
         return false;
     }

@@ -28,6 +28,6 @@ constexpr std::int32_t LayoutNumber(std::int32_t level) {
 std::optional<Playfield> ReadLayout(const std::filesystem::path& levelFile, std::int32_t layoutNumber);
 
 // Loads level n, or the level after the current one when n is 0, from
-// level.dat in the program folder, shows the level banner and makes the game
+// level.dat in the levels folder, shows the level banner and makes the game
 // one step faster. Level changes even when loading fails; then nothing else does.
 [[nodiscard]] bool LoadLevel(GameState& state, GameHost& host, std::int32_t level);

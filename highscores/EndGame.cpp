@@ -95,7 +95,7 @@ void EndGame(GameState& state, GameHost& host, const AskName& askName)
     host.SetTimer1Enabled(false);
     // The file, not the table in memory, is what the result is entered into.
     HighScoreTable fromFile;
-    ReadHighScores(host.ProgramDir(), fromFile);
+    ReadHighScores(host.ResultsDir(), fromFile);
     state.HighScores = fromFile;
     if (const std::optional<int> rank = RankFor(state.HighScores, state.Score)) {
         MakeRoomAt(state.HighScores, *rank);
@@ -104,7 +104,7 @@ void EndGame(GameState& state, GameHost& host, const AskName& askName)
         // game end found its place, and the file does not.
         StoreEntry(state.HighScores, state, *rank, name);
         state.HighScores = UpdateHighScores(
-            host.ProgramDir(), [&](HighScoreTable& table) { return EnterResult(table, state, name); },
+            host.ResultsDir(), [&](HighScoreTable& table) { return EnterResult(table, state, name); },
             [&host](int ms) { host.Wait(ms); });
     }
     LeaveGameOver(state, host);

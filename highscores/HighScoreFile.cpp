@@ -179,9 +179,9 @@ HighScoreTable ReadRecord(const FileDescriptor& file) {
     return table;
 }
 
-void ReadInto(const std::filesystem::path& programDir, HighScoreTable& destination, const FileSystemCalls& calls,
+void ReadInto(const std::filesystem::path& folder, HighScoreTable& destination, const FileSystemCalls& calls,
               Access access) {
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), InitialTable, calls, access);
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(folder), InitialTable, calls, access);
     if (!file) {
         destination = HighScoreTable{};
         return;
@@ -200,8 +200,8 @@ void WriteRecord(FileDescriptor& file, const HighScoreTable& table, const FileSy
 
 }  // namespace
 
-std::filesystem::path HighScoresPath(const std::filesystem::path& programDir) {
-    return programDir / "highscores.dat";
+std::filesystem::path HighScoresPath(const std::filesystem::path& folder) {
+    return folder / "highscores.dat";
 }
 
 int LockWholeFile(int descriptor) {
@@ -214,23 +214,23 @@ int LockWholeFile(int descriptor) {
     return ::fcntl(descriptor, F_OFD_SETLK, &whole);
 }
 
-void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination,
+void ReadHighScores(const std::filesystem::path& folder, HighScoreTable& destination,
                     const FileSystemCalls& calls) {
-    ReadInto(programDir, destination, calls, Access::ReadWrite);
+    ReadInto(folder, destination, calls, Access::ReadWrite);
 }
 
-void ReadHighScoresToShow(const std::filesystem::path& programDir, HighScoreTable& destination,
+void ReadHighScoresToShow(const std::filesystem::path& folder, HighScoreTable& destination,
                           const FileSystemCalls& calls) {
-    ReadInto(programDir, destination, calls, Access::ReadingWillDo);
+    ReadInto(folder, destination, calls, Access::ReadingWillDo);
 }
 
-void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table,
+void WriteHighScores(const std::filesystem::path& folder, const HighScoreTable& table,
                      const FileSystemCalls& calls) {
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), [&] { return table; }, calls);
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(folder), [&] { return table; }, calls);
     if (file) WriteRecord(*file, table, calls);
 }
 
-HighScoreTable UpdateHighScores(const std::filesystem::path& programDir, const HighScoreChange& change,
+HighScoreTable UpdateHighScores(const std::filesystem::path& folder, const HighScoreChange& change,
                                 const WaitMs& wait, const FileSystemCalls& calls) {
     // Where there is no file yet, the new one is made whole with the change
     // made to the initial table, as a write makes a missing file: no other
@@ -241,7 +241,7 @@ HighScoreTable UpdateHighScores(const std::filesystem::path& programDir, const H
         if (!change(made)) made = InitialTable();
         return made;
     };
-    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(programDir), changeInitial, calls);
+    std::optional<FileDescriptor> file = OpenOrCreate(HighScoresPath(folder), changeInitial, calls);
     if (!file) return made;
 
     LockAgainstOtherCopies(*file, wait, calls);
@@ -255,7 +255,7 @@ HighScoreTable UpdateHighScores(const std::filesystem::path& programDir, const H
     return table;
 }
 
-void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table,
+void EnsureHighScoreFile(const std::filesystem::path& folder, const HighScoreTable& table,
                          const FileSystemCalls& calls) {
-    CreateIfMissing(HighScoresPath(programDir), table, calls);
+    CreateIfMissing(HighScoresPath(folder), table, calls);
 }

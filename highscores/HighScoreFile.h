@@ -1,5 +1,5 @@
 #pragma once
-// highscores.dat: a file of 272-byte records beside the program, whose second
+// highscores.dat: a file of 272-byte records in the results folder, whose second
 // record (bytes 272 to 543) holds the HighScoreTable byte for byte. Record 0
 // is never read or written, bytes after 544 are kept, and the file is never
 // shortened. Each call opens the file, does its one transfer and closes it.
@@ -16,7 +16,7 @@ constexpr int HighScoreRecordSize = sizeof(HighScoreTable);
 constexpr int HighScoreTableOffset = HighScoreRecordSize;  // record 1
 constexpr int HighScoreFileSize = 2 * HighScoreRecordSize;  // as the program creates it
 
-[[nodiscard]] std::filesystem::path HighScoresPath(const std::filesystem::path& programDir);
+[[nodiscard]] std::filesystem::path HighScoresPath(const std::filesystem::path& folder);
 
 // Takes an advisory write lock on the whole file for this open file, without
 // waiting: 0, or -1 with errno EAGAIN while another open file holds one. The
@@ -41,18 +41,18 @@ struct FileSystemCalls {
 // succeeded. A missing file is first created as the initial file, 544 zero
 // bytes, so the read then yields the all-zero table; an existing file shorter
 // than 544 bytes fails with IoErrorCode::ReadBeyondEnd and is left as it is.
-void ReadHighScores(const std::filesystem::path& programDir, HighScoreTable& destination,
+void ReadHighScores(const std::filesystem::path& folder, HighScoreTable& destination,
                     const FileSystemCalls& calls = {});
 
 // As ReadHighScores, for a reader that only shows the table: a file that may
 // be read but not written (a protected table, a read-only mount) is opened
 // for reading alone. A missing file is still created as the initial file.
-void ReadHighScoresToShow(const std::filesystem::path& programDir, HighScoreTable& destination,
+void ReadHighScoresToShow(const std::filesystem::path& folder, HighScoreTable& destination,
                           const FileSystemCalls& calls = {});
 
 // Writes table into record 1, creating the file when it is missing; bytes
 // before the record that a short file lacks read as zeros afterwards.
-void WriteHighScores(const std::filesystem::path& programDir, const HighScoreTable& table,
+void WriteHighScores(const std::filesystem::path& folder, const HighScoreTable& table,
                      const FileSystemCalls& calls = {});
 
 // Changes the table as the file holds it at this moment, not as it was read
@@ -72,10 +72,10 @@ using HighScoreChange = std::function<bool(HighScoreTable& table)>;
 using WaitMs = std::function<void(int ms)>;
 constexpr int LockRetryMs = 50;
 constexpr int LockWaitMs = 5000;
-HighScoreTable UpdateHighScores(const std::filesystem::path& programDir, const HighScoreChange& change,
+HighScoreTable UpdateHighScores(const std::filesystem::path& folder, const HighScoreChange& change,
                                 const WaitMs& wait, const FileSystemCalls& calls = {});
 
 // Start-up: writes table as a new file when none exists; an existing file is
 // neither read nor changed.
-void EnsureHighScoreFile(const std::filesystem::path& programDir, const HighScoreTable& table,
+void EnsureHighScoreFile(const std::filesystem::path& folder, const HighScoreTable& table,
                          const FileSystemCalls& calls = {});

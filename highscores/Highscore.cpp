@@ -91,7 +91,7 @@ void TfrmHighScore::FormPaint(QPainter& painter)
     HighScoreTable table;
     try {
         // Showing needs only reading: a protected table is shown too.
-        ReadHighScoresToShow(Context.Host.ProgramDir(), table);
+        ReadHighScoresToShow(Context.Host.ResultsDir(), table);
     } catch (const HighScoreIoError& error) {
         // The rows stay missing; everything above them stands.
         ReportOnce(error);

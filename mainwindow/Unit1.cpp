@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QWindow>
 
+#include <cstdlib>
 #include <utility>
 
 #include "desktop/DesktopWindow.h"
@@ -62,8 +63,8 @@ Key ToKey(const QKeyEvent& event)
     }
 }
 
-TfrmMain::TfrmMain(std::filesystem::path programDir)
-    : Folder(std::move(programDir)), Surface(*this, [this] { FormPaint(); })
+TfrmMain::TfrmMain(GameFolders folders)
+    : Folders(std::move(folders)), Surface(*this, [this] { FormPaint(); })
 {
     // Asked first: the X server answers while the window is being set up.
     ManagerQuestions aboutManager;
@@ -96,9 +97,15 @@ DialogContext TfrmMain::ForDialogs()
     return {*this, Game, Pictures, *this};
 }
 
-std::filesystem::path TfrmMain::ApplicationDir()
+GameFolders TfrmMain::ApplicationFolders()
 {
+#ifdef QK_GAME_DATA_DIR
+    // Installed for the whole system: one program for every player.
+    return PlayerFolders(QK_GAME_DATA_DIR, [](const char* name) { return std::getenv(name); });
+#else
+    // The portable game: every file beside the program.
     return ExecutableFolder();
+#endif
 }
 
 void TfrmMain::SetUpWindow()
@@ -124,8 +131,9 @@ void TfrmMain::FormCreate()
     Game.MenuHover.fill(false);
     // An error here is reported and skips the rest; the window opens all the same.
     GuardHandler(this, [this] {
-        EnsureHighScoreFile(ProgramDir(), Game.HighScores);
-        ReadOptions(Game, ProgramDir());
+        EnsureHighScoreFile(ResultsDir(), Game.HighScores);
+        // Reading needs no folder: a player without one has the defaults.
+        ReadOptions(Game, Folders.Options);
     });
 }
 
@@ -346,7 +354,19 @@ std::int64_t TfrmMain::TimeOfDayMs() const
     return QTime::currentTime().msecsSinceStartOfDay();
 }
 
-std::filesystem::path TfrmMain::ProgramDir() const
+std::filesystem::path TfrmMain::LevelDir() const
 {
-    return Folder;
+    return Folders.Levels;
+}
+
+std::filesystem::path TfrmMain::ResultsDir() const
+{
+    if (Folders.MadeWhenNeeded) MakeFolder(Folders.Results);
+    return Folders.Results;
+}
+
+std::filesystem::path TfrmMain::OptionsDir() const
+{
+    if (Folders.MadeWhenNeeded) MakeFolder(Folders.Options);
+    return Folders.Options;
 }

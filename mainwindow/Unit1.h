@@ -14,6 +14,7 @@
 #include "engine/Control.h"
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
+#include "files/GameFolders.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -32,9 +33,9 @@ class TfrmMain : public QWidget, public GameHost {
     Q_OBJECT
 
 public:
-    // The program's folder holds level.dat, highscores.dat and Options.ini;
-    // it is the folder of the program file unless a test hands in another.
-    explicit TfrmMain(std::filesystem::path programDir = ApplicationDir());
+    // The folders of level.dat, highscores.dat and Options.ini: those of the
+    // build's layout unless a test hands in others.
+    explicit TfrmMain(GameFolders folders = ApplicationFolders());
     ~TfrmMain() override;
 
     GameState& State() { return Game; }
@@ -53,7 +54,9 @@ public:
     void ShowExitDialog() override;
     void EndGame() override;
     std::int64_t TimeOfDayMs() const override;
-    std::filesystem::path ProgramDir() const override;
+    std::filesystem::path LevelDir() const override;
+    std::filesystem::path ResultsDir() const override;
+    std::filesystem::path OptionsDir() const override;
 
     void DrawMenu();
     void FormMouseMove(int x, int y);
@@ -76,7 +79,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
-    static std::filesystem::path ApplicationDir();
+    static GameFolders ApplicationFolders();
 
     void FormCreate();
     void FormClose();
@@ -89,7 +92,7 @@ private:
     template <class Dialog>
     void OpenDialogFromMenu();
 
-    std::filesystem::path Folder;
+    GameFolders Folders;
     GameState Game;
     QTimer GameTimer;
     Images Pictures;

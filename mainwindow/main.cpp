@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "desktop/WindowSystem.h"
+#include "drawing/BuiltInFont.h"
 #include "mainwindow/Unit1.h"
 
 namespace {
@@ -51,6 +54,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Quaderkaskade"));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.quaderkaskade.Quaderkaskade"));
+    // Installed for the whole system, the game reads its faces from the font
+    // packages: without one it cannot write a word, and says so at once.
+    if (const std::optional<QString> missing = UnreadableFaceFile()) {
+        std::fprintf(stderr, "quaderkaskade: %s\n", missing->toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Quaderkaskade"), *missing);
+        return EXIT_FAILURE;
+    }
     TfrmMain frmMain;
     frmMain.show();
     const int status = QApplication::exec();

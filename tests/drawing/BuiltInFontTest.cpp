@@ -1,11 +1,12 @@
 // The built-in letters against Qt's own text engine drawing the same face
 // from the same bytes: the pictures of the game must not change by the move
 // from Qt's text to the program's own, on any ground, size or weight.
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QResource>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,8 @@ QFont QtFontFor(const QFont& font)
 {
     static const QString family = [] {
         QString name;
-        for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
-            const QResource resource(QString::fromLatin1(file));
-            const int id = QFontDatabase::addApplicationFontFromData(
-                QByteArray(reinterpret_cast<const char*>(resource.data()), resource.size()));
+        for (const BuiltInFace face : {BuiltInFace::Sans, BuiltInFace::SansBold}) {
+            const int id = QFontDatabase::addApplicationFontFromData(FaceBytes(face));
             name = QFontDatabase::applicationFontFamilies(id).value(0);
         }
         return name;
@@ -103,6 +102,22 @@ TEST_P(BuiltInFontTest, MeasuresAsQtMeasures)
     EXPECT_EQ(builtIn.Ascent(), metrics.ascent());
     EXPECT_EQ(builtIn.CellHeight(), static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent())));
     for (const QString& text : Texts()) EXPECT_EQ(builtIn.Width(text), metrics.horizontalAdvance(text)) << text.toStdString();
+}
+
+TEST(FaceFilesTest, TheFirstThatCannotBeReadIsNamedWithItsPackage)
+{
+    QTemporaryDir folder;
+    const QByteArray present = QFile::encodeName(folder.filePath(QStringLiteral("present.ttf")));
+    const QByteArray missing = QFile::encodeName(folder.filePath(QStringLiteral("missing.ttf")));
+    QFile file(QFile::decodeName(present));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::array files{FaceFile{present.constData(), "fonts-a"}, FaceFile{missing.constData(), "fonts-b"},
+                           FaceFile{present.constData(), "fonts-c"}};
+    EXPECT_EQ(UnreadableFaceFile(std::span(files).first(1)), std::nullopt);
+    EXPECT_EQ(UnreadableFaceFile(files),
+              QStringLiteral("Die Schriftdatei %1 fehlt oder ist nicht lesbar. Sie gehört zum Paket fonts-b.")
+                  .arg(QFile::decodeName(missing)));
 }
 
 // Every size and weight the game draws in.

@@ -45,7 +45,9 @@ public:
         ++GamesEnded;
     }
     std::int64_t TimeOfDayMs() const override { return ClockMs; }
-    std::filesystem::path ProgramDir() const override { return {}; }
+    std::filesystem::path LevelDir() const override { return {}; }
+    std::filesystem::path ResultsDir() const override { return {}; }
+    std::filesystem::path OptionsDir() const override { return {}; }
 
     bool TimerOn = false;
     int IntervalMs = 0;

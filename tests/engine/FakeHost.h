@@ -74,7 +74,9 @@ public:
         State.GameOver = true;
     }
     std::int64_t TimeOfDayMs() const override { return ClockMs; }
-    std::filesystem::path ProgramDir() const override { return Folder; }
+    std::filesystem::path LevelDir() const override { return Folder; }
+    std::filesystem::path ResultsDir() const override { return Folder; }
+    std::filesystem::path OptionsDir() const override { return Folder; }
 
     int CountOf(const std::string& call) const {
         int count = 0;

@@ -1,5 +1,5 @@
 // The main window: its properties, what it shows on screen, hover and hatch,
-// and its start-up with the files beside the program.
+// and its start-up with the files beside the program or in a player's folders.
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/OptionsFile.h"
 #include "drawing/Drawing.h"
 #include "mainwindow/Playfield.h"
 #include "mainwindow/Unit1.h"
@@ -242,6 +243,24 @@ TEST(MainWindowStartTest, FormCreateLeavesAnExistingHighScoreFileAndReadsTheOpti
     EXPECT_TRUE(window.State().ShowGrid);
     EXPECT_EQ(window.State().BlockStyle, 2);
     EXPECT_EQ(window.State().MenuHover, (std::array<bool, MenuButtons>{}));
+}
+
+TEST(MainWindowStartTest, APlayersOwnFoldersAreMadeWhenFirstNeeded)
+{
+    QTemporaryDir home;
+    const std::filesystem::path root = PathOf(home);
+    const GameFolders folders(root / "levels", root / "data/quaderkaskade", root / "config/quaderkaskade");
+    TfrmMain window(folders);
+    // The results at start, as beside the program, in folders for the player alone.
+    QFile file(QFile::decodeName((folders.Results / "highscores.dat").c_str()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(544, '\0'));
+    for (const std::filesystem::path& made : {root / "data", folders.Results})
+        EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all) << made;
+    // The options only when they are saved.
+    EXPECT_FALSE(std::filesystem::exists(root / "config"));
+    EXPECT_EQ(WriteOptions(window.State(), window.OptionsDir()), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folders.Options / "Options.ini"));
 }
 
 }  // namespace
