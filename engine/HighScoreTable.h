@@ -1,12 +1,8 @@
 #pragma once
-// The ten best results, laid out exactly as the 272 bytes stored in
-// highscores.dat: five parallel arrays indexed by rank, little-endian numbers.
-// The struct is copied to and from the file byte for byte, so its layout is
-// pinned down by the asserts below.
+// The ten best results as highscores.dat keeps them: five parallel arrays
+// indexed by rank, in the order of the file's 272 bytes.
 
 #include <array>
-#include <bit>
-#include <cstddef>
 #include <cstdint>
 
 constexpr int HighScoreRanks = 10;
@@ -21,14 +17,6 @@ struct HighScoreTable {
     std::array<std::int32_t, HighScoreRanks> Levels{};
     std::array<std::int32_t, HighScoreRanks> LineCounts{};
     std::array<std::int32_t, HighScoreRanks> TickCounts{};
-};
 
-static_assert(std::endian::native == std::endian::little,
-              "highscores.dat stores little-endian numbers and is copied byte for byte");
-static_assert(sizeof(HighScoreTable) == 272);
-static_assert(offsetof(HighScoreTable, Names) == 0);
-static_assert(offsetof(HighScoreTable, Padding) == 110);
-static_assert(offsetof(HighScoreTable, Scores) == 112);
-static_assert(offsetof(HighScoreTable, Levels) == 152);
-static_assert(offsetof(HighScoreTable, LineCounts) == 192);
-static_assert(offsetof(HighScoreTable, TickCounts) == 232);
+    friend bool operator==(const HighScoreTable&, const HighScoreTable&) = default;
+};

@@ -25,6 +25,14 @@ constexpr int CreateNew = O_RDWR | O_CREAT | O_EXCL;
 
 using FileImage = std::array<std::byte, HighScoreFileSize>;
 
+using NumberColumn = std::array<std::int32_t, HighScoreRanks>;
+
+// The columns of numbers in the file's order, after the names and the padding.
+template <class Table>
+auto NumberColumns(Table& table) {
+    return std::array{&table.Scores, &table.Levels, &table.LineCounts, &table.TickCounts};
+}
+
 [[noreturn]] void FailWithSystemError(int systemError) {
     throw HighScoreIoError(IoErrorCodeOf(systemError));
 }
@@ -51,7 +59,8 @@ void SyncAndClose(FileDescriptor& file, const FileSystemCalls& calls) {
 // Writes the whole new file in one go: record 0 zero, record 1 the table.
 void WriteNewFile(FileDescriptor& file, const HighScoreTable& table, const FileSystemCalls& calls) {
     FileImage image{};
-    std::memcpy(image.data() + HighScoreTableOffset, &table, sizeof table);
+    const HighScoreRecord record = EncodeRecord(table);
+    std::copy(record.begin(), record.end(), image.begin() + HighScoreTableOffset);
     if (const int error = WriteAllAt(file, image, 0); error != 0) FailWithSystemError(error);
     SyncAndClose(file, calls);
 }
@@ -170,13 +179,11 @@ void LockAgainstOtherCopies(const FileDescriptor& file, const WaitMs& wait, cons
 
 // Reads record 1 of an open file, or fails as the read of the file does.
 HighScoreTable ReadRecord(const FileDescriptor& file) {
-    std::array<std::byte, HighScoreRecordSize> record{};
+    HighScoreRecord record{};
     const std::ptrdiff_t got = ReadAt(file, record, HighScoreTableOffset);
     if (got < 0) FailWithSystemError(static_cast<int>(-got));
     if (got < HighScoreRecordSize) throw HighScoreIoError(IoErrorCode::ReadBeyondEnd);
-    HighScoreTable table;
-    std::memcpy(&table, record.data(), sizeof table);
-    return table;
+    return DecodeRecord(record);
 }
 
 void ReadInto(const std::filesystem::path& folder, HighScoreTable& destination, const FileSystemCalls& calls,
@@ -193,7 +200,7 @@ void ReadInto(const std::filesystem::path& folder, HighScoreTable& destination, 
 }
 
 void WriteRecord(FileDescriptor& file, const HighScoreTable& table, const FileSystemCalls& calls) {
-    const int error = WriteAllAt(file, std::as_bytes(std::span(&table, 1)), HighScoreTableOffset);
+    const int error = WriteAllAt(file, EncodeRecord(table), HighScoreTableOffset);
     if (error != 0) FailWithSystemError(error);
     SyncAndClose(file, calls);
 }
@@ -258,4 +265,33 @@ HighScoreTable UpdateHighScores(const std::filesystem::path& folder, const HighS
 void EnsureHighScoreFile(const std::filesystem::path& folder, const HighScoreTable& table,
                          const FileSystemCalls& calls) {
     CreateIfMissing(HighScoresPath(folder), table, calls);
+}
+
+HighScoreRecord EncodeRecord(const HighScoreTable& table) {
+    HighScoreRecord record{};
+    auto out = record.begin();
+    for (const auto& slot : table.Names)
+        for (const std::uint8_t byte : slot) *out++ = std::byte{byte};
+    for (const std::uint8_t byte : table.Padding) *out++ = std::byte{byte};
+    for (const NumberColumn* column : NumberColumns(table))
+        for (const std::int32_t number : *column) {
+            const auto bits = static_cast<std::uint32_t>(number);
+            for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<std::byte>(bits >> shift);
+        }
+    return record;
+}
+
+HighScoreTable DecodeRecord(std::span<const std::byte, HighScoreRecordSize> record) {
+    HighScoreTable table;
+    auto in = record.begin();
+    for (auto& slot : table.Names)
+        for (std::uint8_t& byte : slot) byte = std::to_integer<std::uint8_t>(*in++);
+    for (std::uint8_t& byte : table.Padding) byte = std::to_integer<std::uint8_t>(*in++);
+    for (NumberColumn* column : NumberColumns(table))
+        for (std::int32_t& number : *column) {
+            std::uint32_t bits = 0;
+            for (int shift = 0; shift < 32; shift += 8) bits |= std::to_integer<std::uint32_t>(*in++) << shift;
+            number = static_cast<std::int32_t>(bits);
+        }
+    return table;
 }

@@ -1,20 +1,32 @@
 #pragma once
 // highscores.dat: a file of 272-byte records in the results folder, whose second
-// record (bytes 272 to 543) holds the HighScoreTable byte for byte. Record 0
-// is never read or written, bytes after 544 are kept, and the file is never
-// shortened. Each call opens the file, does its one transfer and closes it.
+// record (bytes 272 to 543) holds the HighScoreTable. Record 0 is never read
+// or written, bytes after 544 are kept, and the file is never shortened. Each
+// call opens the file, does its one transfer and closes it.
 
 #include <unistd.h>
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "engine/HighScoreTable.h"
 #include "files/IoError.h"
 
-constexpr int HighScoreRecordSize = sizeof(HighScoreTable);
+constexpr int HighScoreRecordSize = 272;
 constexpr int HighScoreTableOffset = HighScoreRecordSize;  // record 1
 constexpr int HighScoreFileSize = 2 * HighScoreRecordSize;  // as the program creates it
+
+using HighScoreRecord = std::array<std::byte, HighScoreRecordSize>;
+
+// The table as its record's bytes and back, field by field in the file's
+// order: the ten name slots, the two bytes of padding, then the scores,
+// levels, line counts and tick counts, each number in four bytes, lowest
+// first, whatever the machine's own order.
+[[nodiscard]] HighScoreRecord EncodeRecord(const HighScoreTable& table);
+[[nodiscard]] HighScoreTable DecodeRecord(std::span<const std::byte, HighScoreRecordSize> record);
 
 [[nodiscard]] std::filesystem::path HighScoresPath(const std::filesystem::path& folder);
 

@@ -30,8 +30,7 @@ HighScoreTable Table(const char* name, std::int32_t points) {
 }
 
 void PrintHex(const HighScoreTable& table) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&table);
-    for (std::size_t i = 0; i < sizeof table; ++i) std::printf("%02x", bytes[i]);
+    for (const std::byte byte : EncodeRecord(table)) std::printf("%02x", std::to_integer<unsigned>(byte));
     std::printf("\n");
 }
 

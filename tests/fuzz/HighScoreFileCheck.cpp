@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,13 +29,14 @@ std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 HighScoreTable Filled(std::uint8_t byte) {
-    std::array<std::uint8_t, sizeof(HighScoreTable)> bytes{};
-    bytes.fill(byte);
-    return std::bit_cast<HighScoreTable>(bytes);
+    HighScoreRecord bytes{};
+    bytes.fill(std::byte{byte});
+    return DecodeRecord(bytes);
 }
 
 bool SameBytes(const HighScoreTable& table, std::string_view bytes) {
-    return bytes.size() == sizeof table && std::memcmp(&table, bytes.data(), sizeof table) == 0;
+    const HighScoreRecord record = EncodeRecord(table);
+    return bytes.size() == record.size() && std::memcmp(record.data(), bytes.data(), record.size()) == 0;
 }
 
 bool IsUndefinedInWindows1252(std::uint8_t byte) {
@@ -76,7 +76,7 @@ Problem CheckRead(const std::filesystem::path& folder, std::string_view file, Hi
     } catch (const HighScoreIoError& error) {
         if (file.size() >= static_cast<std::size_t>(HighScoreFileSize)) return std::string("read failed: ") + error.what();
         if (error.Code() != IoErrorCode::ReadBeyondEnd) return "a short file failed with code " + std::to_string(error.Code());
-        if (!SameBytes(table, std::string(sizeof table, static_cast<char>(Untouched)))) return "failed read changed the table";
+        if (!SameBytes(table, std::string(HighScoreRecordSize, static_cast<char>(Untouched)))) return "failed read changed the table";
         return ReadWhole(HighScoresPath(folder)) == file ? std::nullopt : Problem("failed read changed the file");
     }
     if (file.size() < static_cast<std::size_t>(HighScoreFileSize)) return "a short file was read";
@@ -94,7 +94,8 @@ Problem CheckWrite(const std::filesystem::path& folder, std::string_view file, H
 
     std::string expected(file);
     if (expected.size() < static_cast<std::size_t>(HighScoreFileSize)) expected.resize(HighScoreFileSize, '\0');
-    std::memcpy(expected.data() + HighScoreTableOffset, &table, sizeof table);
+    const HighScoreRecord record = EncodeRecord(table);
+    std::memcpy(expected.data() + HighScoreTableOffset, record.data(), record.size());
     return after == expected ? std::nullopt : Problem("the write changed more than record 1");
 }
 

@@ -85,8 +85,8 @@ int Drawn(const QImage& image, const QRect& area, const QRect& allowed = {})
 
 Problem CheckNames(Bytes file)
 {
-    HighScoreTable table;
-    std::memcpy(&table, file.data() + HighScoreTableOffset, sizeof table);
+    const HighScoreTable table = DecodeRecord(
+        std::as_bytes(std::span(file).subspan(HighScoreTableOffset).first<HighScoreRecordSize>()));
     for (int rank = 1; rank <= HighScoreRanks; ++rank) {
         if (QString::fromStdString(HighScoreName(table, rank)).size() > MaxNameLength)
             return "the name of rank " + std::to_string(rank) + " has more than ten characters";

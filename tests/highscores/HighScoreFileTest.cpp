@@ -36,13 +36,12 @@ std::string Pattern(std::size_t size) {
 }
 
 std::string BytesOf(const HighScoreTable& table) {
-    return {reinterpret_cast<const char*>(&table), sizeof table};
+    const HighScoreRecord record = EncodeRecord(table);
+    return {reinterpret_cast<const char*>(record.data()), record.size()};
 }
 
 HighScoreTable TableFrom(std::string_view bytes) {
-    HighScoreTable table;
-    std::memcpy(&table, bytes.data(), sizeof table);
-    return table;
+    return DecodeRecord(std::as_bytes(std::span<const char, HighScoreRecordSize>(bytes.data(), HighScoreRecordSize)));
 }
 
 // A table as a game leaves it: names with old bytes behind them, padding that
@@ -165,11 +164,16 @@ TEST_F(HighScoreFileTest, RecordZeroIsNeitherReadNorWritten) {
     EXPECT_EQ(ReadBytes(File), recordZero + BytesOf(SampleTable()));
 }
 
+// Field by field at their places in the record, the numbers lowest byte
+// first, on a machine of either byte order.
 TEST_F(HighScoreFileTest, NumbersAreSignedLittleEndianAndComeBackAsWritten) {
     WriteHighScores(Folder.Path(), Table);
     const std::string bytes = ReadBytes(File);
+    EXPECT_EQ(bytes.substr(HighScoreTableOffset + 11, 10), "\x09Spieler 2"s);              // name of rank 2
     EXPECT_EQ(bytes.substr(HighScoreTableOffset + 112 + 4 * 9, 4), "\x00\x00\x00\x80"s);  // Scores[10]
+    EXPECT_EQ(bytes.substr(HighScoreTableOffset + 152 + 4, 4), "\x02\x00\x00\x00"s);      // Levels[2]
     EXPECT_EQ(bytes.substr(HighScoreTableOffset + 192, 4), "\xFF\xFF\xFF\xFF"s);           // LineCounts[1]
+    EXPECT_EQ(bytes.substr(HighScoreTableOffset + 232 + 4 * 9, 4), "\xF5\xFF\xFF\x7F"s);  // TickCounts[10]
     EXPECT_EQ(bytes.substr(HighScoreTableOffset + 110, 2), "\xAB\xCD"s);                   // padding
 
     HighScoreTable read{};

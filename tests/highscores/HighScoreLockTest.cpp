@@ -24,7 +24,8 @@
 namespace {
 
 std::string BytesOf(const HighScoreTable& table) {
-    return {reinterpret_cast<const char*>(&table), sizeof table};
+    const HighScoreRecord record = EncodeRecord(table);
+    return {reinterpret_cast<const char*>(record.data()), record.size()};
 }
 
 HighScoreTable Named(const char* name, std::int32_t score) {
