@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -227,7 +228,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot copy %s into a temporary folder\n", qPrintable(levels));
         return 1;
     }
-    TfrmMain frmMain(QFile::encodeName(folder.path()).toStdString());
+    TfrmMain frmMain(std::filesystem::path(QFile::encodeName(folder.path()).toStdString()));
     frmMain.show();
 
     std::printf("%-6s %-8s %-4s %14s %14s %10s %11s %8s\n", "clock", "interval", "run", "median dev ms",
