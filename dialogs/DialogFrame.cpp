@@ -1,5 +1,6 @@
 #include "dialogs/DialogFrame.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -201,6 +202,13 @@ void TDialog::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) HadKeyboard = true;
     QDialog::changeEvent(event);
+}
+
+void TDialog::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) FormCloseRequest();
+    // Closed by its own answer, or still open where the answer keeps it so.
+    event->setAccepted(!isVisible());
 }
 
 void TDialog::done(int result)

@@ -108,6 +108,9 @@ protected:
     virtual void FormKeyPress(char16_t) {}
     virtual void FormClick() {}
     virtual void FormClose() {}
+    // A close request from outside (Alt+F4, a title bar's close button, a
+    // taskbar's close) means what the dialog's cancel means.
+    virtual void FormCloseRequest() { reject(); }
     // Width and height at every showing.
     [[nodiscard]] virtual QSize DialogSize() const = 0;
     // Whether a full paint draws straight into the window's picture instead
@@ -143,6 +146,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ComposeFullPaint();

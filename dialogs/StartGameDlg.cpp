@@ -71,3 +71,10 @@ void TfrmStartGame::FormMouseDown(QPoint at)
         accept();
     }
 }
+
+// Closed from outside, the dialog answers as "Abbruch" does: no game starts.
+void TfrmStartGame::FormCloseRequest()
+{
+    Tag = 1;
+    accept();
+}

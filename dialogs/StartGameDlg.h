@@ -20,6 +20,7 @@ protected:
     void FormPaint(QPainter& painter) override;
     void FormMouseMove(QPoint at) override;
     void FormMouseDown(QPoint at) override;
+    void FormCloseRequest() override;
     [[nodiscard]] QSize DialogSize() const override { return {300, 150}; }
 
 private:

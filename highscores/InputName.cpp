@@ -110,6 +110,13 @@ void TfrmInputName::FormMouseDown(QPoint at)
     if (Buttons[0].Contains(at)) accept();
 }
 
+// Closed from outside, the entry is OK: the result is stored with the name
+// typed so far, never lost.
+void TfrmInputName::FormCloseRequest()
+{
+    accept();
+}
+
 void TfrmInputName::FormClose()
 {
     EndDialogOverGame();

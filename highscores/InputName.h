@@ -25,6 +25,7 @@ protected:
     void FormMouseMove(QPoint at) override;
     void FormMouseDown(QPoint at) override;
     void FormClose() override;
+    void FormCloseRequest() override;
     [[nodiscard]] QSize DialogSize() const override { return {350, 154}; }
 
 private:

@@ -1,6 +1,7 @@
 // What the windows do when a desktop asks more of them than a fixed-size game
 // window should give: a close request under a modal dialog, maximised and
 // full-screen states, resizes from outside, a dialog shown again in front.
+#include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QWindow>
@@ -36,6 +37,39 @@ TEST_F(DialogTest, ACloseRequestWhileADialogIsOpenIsRefusedAndTheWindowStaysWhol
     Window.RepaintNow();
     EXPECT_GT(Coloured(OnScreen(Window)), 600 * 440 / 2);
     EXPECT_TRUE(Window.close());
+}
+
+// Alt+F4 or a title bar's close on a dialog means what its cancel means: no
+// game starts, the program stays, no option is saved, and a typed name is kept.
+TEST_F(DialogTest, ACloseRequestOnADialogIsItsCancel)
+{
+    const auto closeRequest = [](QDialog& dialog) {
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+    };
+    bool startsGame = true;
+    WhileOpen([&] { startsGame = Window.ShowStartGameDialog(); }, closeRequest);
+    EXPECT_FALSE(startsGame) << "start-game dialog";
+
+    WhileOpen([&] { Window.ShowExitDialog(); }, closeRequest);
+    EXPECT_TRUE(Window.isVisible()) << "exit dialog";
+
+    WhileOpen([&] { Window.FormMouseDown(90, 201); }, closeRequest);  // "Optionen"
+    EXPECT_FALSE(QFile::exists(Folder.filePath(QStringLiteral("Options.ini")))) << "options dialog";
+
+    TfrmInputName& entry = Window.InputName();
+    WhileOpen(
+        [&] {
+            Window.State().DialogOpen = true;
+            entry.ShowModal();
+        },
+        [&](QDialog& dialog) {
+            QTest::keyClicks(&entry.EditName(), QStringLiteral("Ab"));
+            closeRequest(dialog);
+        });
+    EXPECT_EQ(entry.result(), QDialog::Accepted) << "name entry";
+    EXPECT_EQ(entry.EditName().text(), QStringLiteral("Ab"));
+    EXPECT_FALSE(Window.State().DialogOpen);
 }
 
 TEST_F(DialogTest, MaximisedFullScreenAndResizedFromOutsideInOneStepOrTwoTheMainWindowReturnsToItsSizeAndPlace)

@@ -415,9 +415,9 @@ TEST_F(DialogTest, ChoicesGoStraightIntoWithLevelsAndSurviveACancel)
               [&](QDialog& dialog) {
                   EXPECT_EQ(Window.StartGame().Tag, 0);
                   EXPECT_TRUE(marked(dialog, 50));
-                  dialog.close();  // the window system closes it
+                  dialog.close();  // the window system closes it: "Abbruch" again
               });
-    EXPECT_TRUE(started);
+    EXPECT_FALSE(started);
     EXPECT_FALSE(Window.State().DialogOpen);
 }
 
