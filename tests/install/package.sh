@@ -75,4 +75,8 @@ wrong=$(awk '$2 ~ /\/$/ { if ($1 != "drwxr-xr-x") print; next }
              $2 ~ /\/quaderkaskade$/ { if ($1 != "-rwxr-xr-x") print; next }
              $1 != "-rw-r--r--"' <<<"$modes")
 [[ -z "$wrong" ]] || fail "the packed modes follow the staged folder:"$'\n'"$wrong"
-echo "ok: the packing step sorts, gives root and sets the modes of a folder not root's"
+# A distribution's builder names the time, and it wins over the commit's.
+times=$(TZ=UTC tar --full-time -tvzf "$packing/staged.tar.gz" | awk '{print $4, $5}' | sort -u)
+[[ "$times" == "2001-09-09 01:46:40" ]] ||
+    fail "the packed entries carry"$'\n'"$times"$'\n'"instead of SOURCE_DATE_EPOCH's 2001-09-09 01:46:40"
+echo "ok: the packing step sorts, gives root, sets the modes of a folder not root's and takes the builder's time"
