@@ -278,3 +278,32 @@ TEST_F(HighScoreLockTest, ALockDiesWithTheProcessThatHeldIt) {
 }
 
 }  // namespace
+
+// The reason for the lock: a result that another copy stores while this one
+// waits for it is part of the table this one changes, not overwritten by the
+// table as it stood before the wait.
+TEST_F(HighScoreLockTest, AResultAnotherCopyStoresWhileThisOneWaitsIsKept) {
+    const OtherCopy other(File);
+    ASSERT_TRUE(other.TryLock());
+    HighScoreTable stored = Named("Fremd", 900);
+    SetHighScoreName(stored, 2, "Alt");
+    stored.Scores[1] = 500;
+    bool otherStored = false;
+    OnWait = [&] {
+        if (otherStored) return;
+        WriteHighScores(Folder.Path(), stored);
+        other.Unlock();
+        otherStored = true;
+    };
+    const HighScoreChange enterNew = [](HighScoreTable& now) {
+        SetHighScoreName(now, 3, "Neu");
+        now.Scores[2] = 300;
+        return true;
+    };
+    UpdateHighScores(Folder.Path(), enterNew, [this](int) { OnWait(); });
+    HighScoreTable expected = stored;
+    ASSERT_TRUE(enterNew(expected));
+    HighScoreTable after;
+    ReadHighScores(Folder.Path(), after);
+    EXPECT_EQ(BytesOf(after), BytesOf(expected)) << "Fremd 900, Alt 500, Neu 300";
+}
