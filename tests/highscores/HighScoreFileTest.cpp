@@ -1,13 +1,18 @@
 // highscores.dat: the table in bytes 272 to 543, everything else kept, every
 // failure reported with its code and German text, no file left open.
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,6 +47,44 @@ std::string BytesOf(const HighScoreTable& table) {
 
 HighScoreTable TableFrom(std::string_view bytes) {
     return DecodeRecord(std::as_bytes(std::span<const char, HighScoreRecordSize>(bytes.data(), HighScoreRecordSize)));
+}
+
+// Makes folder a read-only mount in a mount namespace of this process alone,
+// as root or, where the system allows it, in a user namespace of its own.
+// The mount keeps the flags that a mount inside a user namespace may not drop.
+bool MountReadOnly(const std::filesystem::path& folder) {
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    struct statvfs flags {};
+    if (::statvfs(folder.c_str(), &flags) != 0) return false;
+    unsigned long kept = 0;
+    for (const auto& [statFlag, mountFlag] : {std::pair{ST_NOSUID, MS_NOSUID}, std::pair{ST_NODEV, MS_NODEV},
+                                             std::pair{ST_NOEXEC, MS_NOEXEC}, std::pair{ST_NOATIME, MS_NOATIME},
+                                             std::pair{ST_NODIRATIME, MS_NODIRATIME},
+                                             std::pair{ST_RELATIME, MS_RELATIME}})
+        if ((flags.f_flag & statFlag) != 0) kept |= mountFlag;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | kept, nullptr) == 0;
+}
+
+enum class OnReadOnlyMount { Passed, Failed, NoMount };
+
+// Runs check in a child process that sees folder as a read-only mount; the
+// test itself keeps the folder as it was.
+template <class Check>
+OnReadOnlyMount RunOnReadOnlyMount(const std::filesystem::path& folder, Check&& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!MountReadOnly(folder)) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return OnReadOnlyMount::Failed;
+    switch (WEXITSTATUS(status)) {
+        case 0: return OnReadOnlyMount::Passed;
+        case 2: return OnReadOnlyMount::NoMount;
+        default: return OnReadOnlyMount::Failed;
+    }
 }
 
 // A table as a game leaves it: names with old bytes behind them, padding that
@@ -321,6 +364,33 @@ TEST_F(HighScoreFileTest, ReadToShowOpensForReadingOnlyAFileThatMayOnlyBeRead) {
     if (!ran) GTEST_SKIP() << RootCannotSwitchUser;
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
     EXPECT_EQ(BytesOf(shown), std::string(HighScoreRecordSize, '\0'));
+}
+
+// A table on a read-only mount (a shared disk, a live system) is shown as it
+// stands, as one the player may not write; a store there fails as ever.
+TEST_F(HighScoreFileTest, ReadToShowShowsATableOnAReadOnlyMount) {
+    const std::string original = Pattern(HighScoreFileSize);
+    WriteBytes(File, original);
+    const OnReadOnlyMount result = RunOnReadOnlyMount(Folder.Path(), [&] {
+        HighScoreTable shown{};
+        try {
+            ReadHighScoresToShow(Folder.Path(), shown);
+        } catch (const HighScoreIoError& error) {
+            std::fprintf(stderr, "the table to show: %s\n", error.what());
+            return false;
+        }
+        try {
+            WriteHighScores(Folder.Path(), shown);
+            std::fprintf(stderr, "a write on the read-only mount succeeded\n");
+            return false;
+        } catch (const HighScoreIoError& error) {
+            if (error.Code() != IoErrorCode::FileNotOpen) return false;
+        }
+        return BytesOf(shown) == original.substr(HighScoreTableOffset, HighScoreRecordSize);
+    });
+    if (result == OnReadOnlyMount::NoMount) GTEST_SKIP() << "this system makes no mount namespace for the test";
+    EXPECT_EQ(result, OnReadOnlyMount::Passed) << "the child process says why, above";
+    EXPECT_EQ(ReadBytes(File), original);
 }
 
 TEST_F(HighScoreFileTest, ReadOnlyFolderCannotTakeANewFile) {
