@@ -144,7 +144,10 @@ void TfrmMain::FormClose()
 
 void TfrmMain::CentreOnScreen(ManagerQuestions aboutManager)
 {
-    CentreBeforeFirstShow(*this, std::move(aboutManager), [this] { return screen()->geometry(); });
+    // The primary monitor, where the player looks: the window's own screen is
+    // the one holding the spot where Qt put the window before it had a place.
+    CentreBeforeFirstShow(*this, std::move(aboutManager),
+                          [] { return QGuiApplication::primaryScreen()->geometry(); });
 }
 
 bool TfrmMain::Timer1Enabled() const
