@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "assets/Icon.h"
 #include "desktop/DesktopWindow.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
@@ -45,6 +47,15 @@ void DrawHatch(QImage& window)
 {
     QPainter painter(&window);
     for (int y = 0; y < window.height(); y += 2) DrawLine(painter, {0, y}, {window.width(), y}, Colours::Black);
+}
+
+// The installed icons' pictures in the sizes that title bars and taskbars
+// show; the largest installed ones would only make every window heavier.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(Art::IconPicture(size)));
+    return icon;
 }
 
 }  // namespace
@@ -111,6 +122,9 @@ GameFolders TfrmMain::ApplicationFolders()
 void TfrmMain::SetUpWindow()
 {
     setWindowTitle(Title);
+    // Every window of the program, dialogs and reports too, carries it; an
+    // X11 title bar or taskbar shows it without looking for the desktop entry.
+    QApplication::setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette black = palette();
