@@ -79,11 +79,13 @@ TfrmMain::TfrmMain(GameFolders folders)
 {
     // Asked first: the X server answers while the window is being set up.
     ManagerQuestions aboutManager;
+    ScaleToFit scale;
     SetUpWindow();
     GameTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer drifts by several percent
     GameTimer.setInterval(InitialTimer1Interval);
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
     FormCreate();
+    scale.Fit(size());
     CentreOnScreen(std::move(aboutManager));
 }
 

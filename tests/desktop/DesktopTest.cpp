@@ -192,9 +192,9 @@ TEST_F(DialogTest, EveryWindowCarriesTheProgramsIcon)
         ASSERT_NE(window.windowHandle(), nullptr) << which;
         for (const int size : {16, 24, 32, 48, 64}) {
             const QImage shown = window.windowHandle()->icon().pixmap(size).toImage();
-            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
-                      Art::IconPicture(size).convertToFormat(QImage::Format_ARGB32))
-                << which << ", " << size << " px";
+            EXPECT_TRUE(shown.convertToFormat(QImage::Format_ARGB32) ==
+                        Art::IconPicture(size).convertToFormat(QImage::Format_ARGB32))
+                << which << ", " << size << " px: shown " << shown.width() << " x " << shown.height();
         }
     };
     carriesIcon(Window, "main window");
