@@ -4,12 +4,13 @@
 #include <QTextStream>
 #include <array>
 
-#include "assets/Canvas.h"
-#include "assets/Tiles.h"
+#include "assets/SpriteLayout.h"
+#include "assets/SpriteSheet.h"
 
 namespace Art {
 namespace {
 
+constexpr int Tile = SpriteLayout::TileSize;
 constexpr int Cells = 4;
 constexpr int NaturalSize = Cells * Tile;
 
@@ -26,6 +27,21 @@ constexpr std::array<std::array<int, Cells>, Cells> Layout{{
 // Whole-number enlargements up to this share of the icon's size in empty
 // border look better than a smoothed picture that fills it.
 constexpr int MostBorderShare = 8;
+
+QImage TransparentCanvas(int width, int height)
+{
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+// A flat tile (style 0) as the built-in sprite sheet holds it, in the well's pixels.
+QImage FlatTile(const QImage& well, int column)
+{
+    constexpr SpriteRegion cover = SpriteLayout::WellCover;
+    const SpriteRegion tile = SpriteLayout::TileSource(0, column);
+    return well.copy(tile.X - cover.X, tile.Y - cover.Y, tile.W, tile.H);
+}
 
 QImage Enlarged(const QImage& picture, int factor)
 {
@@ -49,11 +65,13 @@ QString SvgColour(QRgb pixel)
 
 QImage IconPicture()
 {
+    const QImage well = LoadStoredSheet().Well;
     QImage icon = TransparentCanvas(NaturalSize, NaturalSize);
     QPainter p(&icon);
     for (int row = 0; row < Cells; ++row)
         for (int column = 0; column < Cells; ++column)
-            if (const int tile = Layout[row][column]; tile != Clear) p.drawImage(column * Tile, row * Tile, FlatTile(tile));
+            if (const int tile = Layout[row][column]; tile != Clear)
+                p.drawImage(column * Tile, row * Tile, FlatTile(well, tile));
     return icon;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's icon: a piece about to drop into the gap it fills, laid out
-// from the game's own flat tiles.
+// from the flat tiles of the built-in sprite sheet. The installed icons and
+// the icon on the program's windows are drawn by this one code.
 
 #include <QImage>
 #include <QString>

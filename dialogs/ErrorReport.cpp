@@ -22,7 +22,7 @@ QWidget* MainWindowOf(QWidget* widget)
 
 // Qt's message box as a window of this program: it belongs to the main
 // window (a transient child of it, which a Wayland compositor keeps in
-// front), stands centred on it, or on the screen while it is not shown yet,
+// front), stands centred on it, or on the primary screen while it is not shown yet,
 // and offers only a close button in its title bar. It is as wide as the
 // narrowest of the program's own dialogs, so that the manager's title bar,
 // with its icon and buttons, shows the caption whole: Qt sizes the box to
@@ -72,8 +72,9 @@ private:
     {
         const QWidget* main = parentWidget();
         if (main != nullptr && main->isVisible()) return OuterRectangle(*main);
-        const QScreen* screen = main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
-        return screen->geometry();
+        // Where the main window will open: a main window not shown yet has
+        // no place, and its screen is only the one at Qt's default spot.
+        return QGuiApplication::primaryScreen()->geometry();
     }
 
     WaylandModality Modality;

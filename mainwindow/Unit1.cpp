@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "assets/Icon.h"
 #include "desktop/DesktopWindow.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
@@ -47,6 +49,15 @@ void DrawHatch(QImage& window)
     for (int y = 0; y < window.height(); y += 2) DrawLine(painter, {0, y}, {window.width(), y}, Colours::Black);
 }
 
+// The installed icons' pictures in the sizes that title bars and taskbars
+// show; the largest installed ones would only make every window heavier.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(Art::IconPicture(size)));
+    return icon;
+}
+
 }  // namespace
 
 Key ToKey(const QKeyEvent& event)
@@ -68,11 +79,13 @@ TfrmMain::TfrmMain(GameFolders folders)
 {
     // Asked first: the X server answers while the window is being set up.
     ManagerQuestions aboutManager;
+    ScaleToFit scale;
     SetUpWindow();
     GameTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer drifts by several percent
     GameTimer.setInterval(InitialTimer1Interval);
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
     FormCreate();
+    scale.Fit(size());
     CentreOnScreen(std::move(aboutManager));
 }
 
@@ -111,6 +124,9 @@ GameFolders TfrmMain::ApplicationFolders()
 void TfrmMain::SetUpWindow()
 {
     setWindowTitle(Title);
+    // Every window of the program, dialogs and reports too, carries it; an
+    // X11 title bar or taskbar shows it without looking for the desktop entry.
+    QApplication::setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette black = palette();
@@ -144,7 +160,10 @@ void TfrmMain::FormClose()
 
 void TfrmMain::CentreOnScreen(ManagerQuestions aboutManager)
 {
-    CentreBeforeFirstShow(*this, std::move(aboutManager), [this] { return screen()->geometry(); });
+    // The primary monitor, where the player looks: the window's own screen is
+    // the one holding the spot where Qt put the window before it had a place.
+    CentreBeforeFirstShow(*this, std::move(aboutManager),
+                          [] { return QGuiApplication::primaryScreen()->geometry(); });
 }
 
 bool TfrmMain::Timer1Enabled() const

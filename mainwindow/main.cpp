@@ -13,10 +13,11 @@
 namespace {
 
 // The pictures are composed at 600 x 440 whatever the screen. On a scaled
-// screen every window is shown at the whole-number factor nearest the
-// screen's, each of the program's pixels a sharp square block, so a
-// fractional factor never smears a line. Qt rounds the screen's own factor;
-// a factor given by hand is rounded here.
+// X11 screen every window is shown at a whole-number factor, each of the
+// program's pixels a square block of the screen's: the one nearest the
+// screen's, or a smaller one where the main window would not fit on the
+// screen at it (ScaleToFit). Qt rounds the screen's own factor; a factor
+// given by hand is rounded here.
 void UseWholeScaleFactors()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);

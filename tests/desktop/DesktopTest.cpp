@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include "assets/Icon.h"
+#include "dialogs/ErrorReport.h"
 #include "drawing/Drawing.h"
 #include "drawing/WindowSurface.h"
 #include "highscores/InputName.h"
@@ -180,6 +182,32 @@ TEST(WindowSurfaceTest, AWindowLargerThanItsPictureIsBlackBeyondIt)
     EXPECT_EQ(shown.pixel(49, 39), Colours::Gold.rgb());
     EXPECT_EQ(Coloured(shown.copy(50, 0, 30, 60)), 0);
     EXPECT_EQ(Coloured(shown.copy(0, 40, 80, 20)), 0);
+}
+
+// Title bars and taskbars show the program's icon on each of its windows,
+// pixel for pixel the picture installed for the desktop entry.
+TEST_F(DialogTest, EveryWindowCarriesTheProgramsIcon)
+{
+    const auto carriesIcon = [](const QWidget& window, const char* which) {
+        ASSERT_NE(window.windowHandle(), nullptr) << which;
+        for (const int size : {16, 24, 32, 48, 64}) {
+            const QImage shown = window.windowHandle()->icon().pixmap(size).toImage();
+            EXPECT_TRUE(shown.convertToFormat(QImage::Format_ARGB32) ==
+                        Art::IconPicture(size).convertToFormat(QImage::Format_ARGB32))
+                << which << ", " << size << " px: shown " << shown.width() << " x " << shown.height();
+        }
+    };
+    carriesIcon(Window, "main window");
+    WhileOpen([&] { Window.ShowExitDialog(); },
+              [&](QDialog& dialog) {
+                  carriesIcon(dialog, "exit dialog");
+                  QTest::keyClick(&dialog, Qt::Key_Escape);
+              });
+    WhileOpen([&] { ShowErrorReport(&Window, QStringLiteral("Fehler")); },
+              [&](QDialog& box) {
+                  carriesIcon(box, "error report");
+                  box.accept();
+              });
 }
 
 }  // namespace

@@ -30,6 +30,28 @@ echo "main window: outer $(outer_rect "$main_window"), client $(client_rect "$ma
 echo "shown at: $(places_of "$main_window" | paste -s -d ';')"
 read -r main_x main_y _ _ <<<"$(client_rect "$main_window")"
 read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
+# Title bar and taskbar show the program's icon: the window carries the
+# installed 64 x 64 picture pixel for pixel, among the sizes it offers.
+installed_icon=$(dirname "$exe")/../packaging/icons/64x64/apps/invalid.quaderkaskade.Quaderkaskade.png
+xprop -id "$main_window" -notype 32c _NET_WM_ICON >"$work_dir/icon"
+carries_icon() {
+    python3 - "$work_dir/icon" "$installed_icon" <<'PY'
+import subprocess, sys
+numbers = [int(n) for n in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+rgba = subprocess.check_output(["/usr/bin/convert", sys.argv[2], "-depth", "8", "rgba:-"])
+installed = [a << 24 | r << 16 | g << 8 | b for r, g, b, a in zip(*[iter(rgba)] * 4)]
+sizes = []
+while numbers:
+    w, h = numbers[:2]
+    sizes.append(w)
+    if (w, h) == (64, 64) and numbers[2:2 + w * h] == installed:
+        sys.exit(0)
+    numbers = numbers[2 + w * h:]
+print("icon sizes offered:", sizes)
+sys.exit(1)
+PY
+}
+check "the main window carries the installed icon" carries_icon
 case $manager in
 fluxbox | kwin)
     # They tell the frame only once the window shows (fluxbox also shifts it

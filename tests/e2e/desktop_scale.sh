@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A scaled screen under a window manager with a frame (openbox): the main
+# window is shown at the whole-number factor nearest the screen's unless its
+# outer rectangle, frame included, would not fit on the screen at it; then
+# at the next smaller one. The factor comes from QT_SCALE_FACTOR or, as a
+# desktop scaled to 150 % sets it, from Xft.dpi in the X resources.
+source "$(dirname "$0")/common.sh"
+source "$here/driver_x11.sh"
+trap 'stop_desktop; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
+
+# on_screen W H: the main window's outer rectangle lies wholly on a W x H screen.
+on_screen() {
+    local x y w h
+    read -r x y w h <<<"$(outer_rect "$main_window")"
+    ((x >= 0 && y >= 0 && x + w <= $1 && y + h <= $2))
+}
+# shown_at SCREEN SOURCE FACTOR SIZE: the main window's client size with the
+# factor given by SOURCE ("QT_SCALE_FACTOR" or "Xft.dpi") on a screen of SCREEN.
+shown_at() {
+    local screen=$1 source=$2 factor=$3 size=$4
+    start_xvfb "$screen"
+    start_session_bus
+    start_manager openbox
+    if [[ $source == Xft.dpi ]]; then
+        echo "Xft.dpi: $(awk -v f="$factor" 'BEGIN { print 96 * f }')" | xrdb -merge
+        start_game "$game" "$work_dir"
+    else
+        QT_SCALE_FACTOR=$factor start_game "$game" "$work_dir"
+    fi
+    main_window=$(wait_for_window Quaderkaskade)
+    local case="$source $factor on $screen"
+    check "$case: the main window is $size" poll bash -c "[[ \$(xwininfo -id $main_window | awk '/^  Width/ { w = \$NF } /^  Height/ { h = \$NF } END { print w \"x\" h }') == $size ]]"
+    check "$case: its outer rectangle lies on the screen" poll on_screen ${screen/x/ }
+    echo "$case: outer $(outer_rect "$main_window")"
+    stop_desktop
+}
+shown_at 1600x900 QT_SCALE_FACTOR 1.5 600x440
+shown_at 1600x900 Xft.dpi 1.5 600x440
+shown_at 1280x1024 QT_SCALE_FACTOR 2 1200x880
+shown_at 1280x1024 Xft.dpi 2 1200x880
+finish
