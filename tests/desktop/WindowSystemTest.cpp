@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "desktop/DesktopWindow.h"
 #include "desktop/WindowSystem.h"
 
 namespace {
@@ -41,6 +42,26 @@ TEST(WindowSystem, PlatformToAskForFollowsTheSession)
         SCOPED_TRACE(testing::Message() << "QT_QPA_PLATFORM set: " << c.QtPlatformSet << ", WAYLAND_DISPLAY: '"
                                         << c.WaylandDisplay << "', XDG_SESSION_TYPE: '" << c.SessionType << "'");
         EXPECT_EQ(PlatformToAskFor({c.QtPlatformSet, c.WaylandDisplay, c.SessionType}), c.Expected);
+    }
+}
+
+// The window at the factor nearest the screen's where it fits with its frame,
+// else the next smaller one; an exact fit fits, and 1 is the least.
+TEST(ScaleFactor, TheLargestWholeFactorUpToTheNearestAtWhichTheWindowFits)
+{
+    const QSize window(600, 440);
+    const QMargins openbox(1, 20, 1, 1);
+    struct FitCase {
+        int Nearest;
+        QSize Available;
+        int Expected;
+    };
+    for (const FitCase& c : {FitCase{2, {1600, 900}, 1}, FitCase{2, {1280, 1024}, 2}, FitCase{2, {1202, 901}, 2},
+                             FitCase{2, {1201, 901}, 1}, FitCase{2, {1202, 900}, 1}, FitCase{3, {1600, 1200}, 2},
+                             FitCase{3, {1802, 1341}, 3}, FitCase{2, {400, 300}, 1}, FitCase{1, {400, 300}, 1}}) {
+        SCOPED_TRACE(testing::Message() << "nearest " << c.Nearest << " on " << c.Available.width() << " x "
+                                        << c.Available.height());
+        EXPECT_EQ(LargestFittingFactor(c.Nearest, window, openbox, c.Available), c.Expected);
     }
 }
 
