@@ -80,7 +80,14 @@ for request in fullscreen maximized_vert,maximized_horz; do
     for _ in $(seq "$repeats"); do
         wmctrl -i -r "$main_window" -b "add,$request"
         sleep 0.5
-        poll as_placed "$main_window" "$main_x $main_y 600 440" && back=$((back + 1))
+        # A window that does not come back ends the rounds: each further one
+        # would only wait out the poll's limit again.
+        if ! poll as_placed "$main_window" "$main_x $main_y 600 440"; then
+            echo "  waited for the main window at $main_x $main_y 600 440, found $(client_rect "$main_window")" \
+                 "$(net_wm_state "$main_window" | tr '\n' ' ')" >&2
+            break
+        fi
+        back=$((back + 1))
     done
     check "after each $request request the main window is 600 x 440 at its place ($back of $repeats)" \
         test "$back" -eq "$repeats"
