@@ -369,6 +369,13 @@ bool FixedSizeGuard::AsItShouldBe() const
 
 void FixedSizeGuard::Restore()
 {
+    // A Wayland compositor applies the place of a state it asked for with
+    // the first picture after the acknowledgement, which Qt sends before the
+    // state reaches the window. kwin puts a window whose state is dropped
+    // back where it was at once, when its size already is its own, and the
+    // full-screen place that a later picture brings stays. The picture goes
+    // first, so the drop finds the window at the corner and brings it back.
+    if (OnWayland() && Window.isVisible()) Window.repaint();
     Window.setWindowState(Window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     if (xcb_connection_t* connection = X11Connection(); connection != nullptr && Window.isVisible())
         DropLargeStates(connection, static_cast<xcb_window_t>(Window.winId()));

@@ -52,7 +52,8 @@ TDialog::TDialog(const DialogContext& context, PointerScope pointerScope, HoverD
               }),
       Modality(*this),
       Scope(pointerScope),
-      Hovering(hoverDrawing)
+      Hovering(hoverDrawing),
+      Front(new FrontReturn(*this))
 {
     setModal(true);
     setMouseTracking(true);
@@ -69,29 +70,53 @@ TDialog::~TDialog()
     RestorePointer();
 }
 
-void TDialog::ShowModal()
+FrontReturn::FrontReturn(QDialog& dialog) : QObject(&dialog), Dialog(dialog)
 {
-    FormShow();
+    dialog.installEventFilter(this);
+}
+
+int FrontReturn::Exec(const std::function<void(bool again)>& beforeShowing)
+{
+    int result = 0;
     bool again = false;
     do {
         ShowingAgain = false;
+        beforeShowing(again);
+        result = Dialog.exec();
+        again = ShowingAgain;
+    } while (again);
+    return result;
+}
+
+void FrontReturn::Request()
+{
+    if (!Dialog.isVisible() || !HadKeyboard) return;
+    ShowingAgain = true;
+    Dialog.hide();
+}
+
+FrontReturn* FrontReturn::Of(QWidget* modal)
+{
+    return modal != nullptr ? modal->findChild<FrontReturn*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool FrontReturn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &Dialog && event->type() == QEvent::Show) HadKeyboard = false;
+    if (watched == &Dialog && event->type() == QEvent::ActivationChange && Dialog.isActiveWindow())
+        HadKeyboard = true;
+    return false;
+}
+
+void TDialog::ShowModal()
+{
+    FormShow();
+    Front->Exec([this](bool again) {
         // One taskbar entry for the program: the main window's.
         StayOffTaskbar(*this);
         // Queued, so that it runs inside the showing, after Qt's own focus handling.
         if (again) QMetaObject::invokeMethod(this, &TDialog::FormShownAgain, Qt::QueuedConnection);
-        exec();
-        again = ShowingAgain;
-    } while (again);
-}
-
-void TDialog::ReturnToFront()
-{
-    // Activating the dialog does not raise it on a Wayland compositor;
-    // showing it anew does. Hiding ends the modal showing, which ShowModal
-    // resumes at once, with the dialog's state as it was.
-    if (!isVisible() || !HadKeyboard) return;
-    ShowingAgain = true;
-    hide();
+    });
 }
 
 void TDialog::FormShow()
@@ -190,18 +215,11 @@ void TDialog::EndDialogOverGame()
 
 void TDialog::setVisible(bool visible)
 {
-    if (visible) HadKeyboard = false;
     QDialog::setVisible(visible);
     if (visible)
         Modality.Shown();
     else
         Modality.Hidden();
-}
-
-void TDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) HadKeyboard = true;
-    QDialog::changeEvent(event);
 }
 
 void TDialog::closeEvent(QCloseEvent* event)

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -66,6 +67,36 @@ void DrawDialogButton(QPainter& painter, const DialogButton& button, bool highli
 void DrawCentredShadowText(QPainter& painter, int width, int y, const QString& text, const QColor& colour, int dx,
                            int dy);
 
+// Brings an open modal dialog back in front of every window, with the
+// keyboard, where a Wayland compositor has raised the main window over it
+// or minimised it apart from the main window. Activating the dialog does
+// not raise it there; showing it anew does: hiding ends the modal showing,
+// which Exec resumes at once, with the dialog's state as it was. Only a
+// dialog that has had the keyboard since it was shown comes back: the main
+// window's activation before that is the compositor's own, handing the
+// keyboard on from a window that just closed. Lives as a child of the dialog.
+class FrontReturn : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FrontReturn(QDialog& dialog);
+
+    // Shows the dialog modally until it closes; `beforeShowing` runs before
+    // every showing, told whether it is one anew. Returns the dialog's result.
+    int Exec(const std::function<void(bool again)>& beforeShowing);
+    void Request();
+    // That of the modal window, if it has one.
+    [[nodiscard]] static FrontReturn* Of(QWidget* modal);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDialog& Dialog;
+    bool ShowingAgain = false;
+    bool HadKeyboard = false;  // since it was last shown
+};
+
 // The base of every dialog. A derived dialog paints its contents into the
 // back buffer of a full paint and handles the events it has.
 class TDialog : public QDialog {
@@ -78,12 +109,8 @@ public:
     // Runs FormShow, then shows the dialog modally; returns when it has closed.
     // The main window's timer keeps firing meanwhile.
     void ShowModal();
-    // Brings the open dialog in front of every window again, with the
-    // keyboard, where the compositor has raised the main window over it.
-    // Only a dialog that has had the keyboard since it was shown comes back:
-    // the main window's activation before that is the compositor's own,
-    // handing the keyboard on from a window that just closed.
-    void ReturnToFront();
+    // Brings the open dialog in front of every window again (FrontReturn).
+    void ReturnToFront() { Front->Request(); }
 
 protected:
     // Where a pointer shape that the dialog sets applies: to the whole
@@ -145,7 +172,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -158,8 +184,7 @@ private:
     PointerScope Scope;
     HoverDrawing Hovering;
     bool PointerOverridden = false;
-    bool ShowingAgain = false;
-    bool HadKeyboard = false;  // since it was last shown
+    FrontReturn* Front;
 };
 
 // A page without buttons over the game (help, info, the high-score list):

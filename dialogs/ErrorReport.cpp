@@ -8,6 +8,7 @@
 
 #include "desktop/DesktopWindow.h"
 #include "desktop/WaylandModal.h"
+#include "dialogs/DialogFrame.h"
 #include "drawing/BuiltInFont.h"
 
 namespace {
@@ -89,7 +90,10 @@ QString ErrorReportText(const QString& text) {
 
 void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     ProgramMessageBox box(parent, icon, text);
-    box.exec();
+    // kwin offers the box a minimise button of its own: a click on the main
+    // window brings it back, as the program's dialogs come back.
+    FrontReturn front(box);
+    front.Exec([](bool) {});
 }
 
 void ShowErrorReport(QWidget* parent, const QString& text) {

@@ -328,9 +328,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::changeEvent(QEvent* event)
 {
     // A click on the hatched window lets a Wayland compositor raise it over
-    // its modal dialog; the dialog comes back in front with the keyboard.
+    // its modal dialog or error report, and one minimised alone leaves it
+    // active; the dialog comes back in front with the keyboard.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnWayland())
-        if (auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget())) dialog->ReturnToFront();
+        if (FrontReturn* front = FrontReturn::Of(QApplication::activeModalWidget())) front->Request();
     QWidget::changeEvent(event);
 }
 
