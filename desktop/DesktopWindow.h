@@ -123,6 +123,10 @@ class FixedSizeGuard : public QObject {
 public:
     explicit FixedSizeGuard(QWidget& window);
 
+    // Whether the window's events have not gone quiet yet: the steps of a
+    // change may still be coming in, and the window's place is not taken.
+    [[nodiscard]] bool Settling() const { return Quiet.isActive(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

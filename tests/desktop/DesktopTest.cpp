@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "assets/Icon.h"
+#include "desktop/DesktopWindow.h"
 #include "dialogs/ErrorReport.h"
 #include "drawing/Drawing.h"
 #include "drawing/WindowSurface.h"
@@ -95,6 +96,94 @@ TEST_F(DialogTest, MaximisedFullScreenAndResizedFromOutsideInOneStepOrTwoTheMain
     Window.setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
     EXPECT_EQ(Window.windowState(), Qt::WindowMinimized);
+}
+
+// A fixed-size window under its guard, fed the moves a manager and a player
+// make; the guard takes the window's place once its events have gone quiet.
+class GuardTest : public ::testing::Test {
+protected:
+    QWidget Window;
+    FixedSizeGuard* Guard = new FixedSizeGuard(Window);
+    const QPoint Placed{100, 100};
+
+    void SetUp() override
+    {
+        Window.setFixedSize(300, 200);
+        Window.move(Placed);
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        Settle();
+    }
+
+    void Settle() const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Guard->Settling(); }, 5000))
+            << "waited five seconds for the window's events to go quiet";
+    }
+
+    void RequestFullScreen()
+    {
+        Window.setWindowState(Qt::WindowFullScreen);
+        QCoreApplication::processEvents();
+    }
+};
+
+// The player's drag is the window's new place: a full-screen request after
+// it leaves the window there, not where it stood before the drag.
+TEST_F(GuardTest, APlayersMoveIsTheWindowsNewPlace)
+{
+    const QPoint dragged(400, 300);
+    Window.move(dragged);
+    Settle();
+    RequestFullScreen();
+    Settle();
+    EXPECT_EQ(Window.pos(), dragged);
+}
+
+// fluxbox puts a window back a pixel off the place it was asked for: the
+// guard asks once more.
+TEST_F(GuardTest, AWindowPutBackAPixelOffIsAskedToItsPlaceAgain)
+{
+    RequestFullScreen();
+    Window.move(Placed - QPoint(1, 1));
+    Settle();
+    Settle();
+    EXPECT_EQ(Window.pos(), Placed);
+}
+
+// A manager that keeps putting the window elsewhere is asked a few times,
+// then the guard gives in: the window is not moved back for ever.
+TEST_F(GuardTest, AWindowKeptElsewhereIsAskedBackOnlyAFewTimes)
+{
+    const QPoint elsewhere(0, 0);
+    int returns = 0;
+    struct Manager : QObject {
+        QWidget& Window;
+        QPoint Elsewhere;
+        int& Returns;
+        QPoint Last;
+        Manager(QWidget& window, QPoint elsewhere, int& returns)
+            : Window(window), Elsewhere(elsewhere), Returns(returns), Last(window.pos())
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::Move || Window.pos() == Last) return false;
+            Last = Window.pos();
+            if (Last != Elsewhere) {
+                ++Returns;
+                QTimer::singleShot(0, &Window, [this] { Window.move(Elsewhere); });
+            }
+            return false;
+        }
+    } manager(Window, elsewhere, returns);
+    RequestFullScreen();
+    Window.installEventFilter(&manager);
+    Window.move(elsewhere);
+    for (int settled = 0; settled < 10 && returns < 10; ++settled) Settle();
+    Window.removeEventFilter(&manager);
+    EXPECT_EQ(Window.pos(), elsewhere) << returns << " returns";
+    EXPECT_LE(returns, 4) << "the full-screen request's return and three more";
 }
 
 TEST_F(DialogTest, ADialogMadeFullScreenReturnsToItsSizeAndPlace)
