@@ -103,11 +103,16 @@ check_seen "without level.dat a game with levels brings the error report" poll r
 check_seen "the error report stands attached over the main window" attached_over_main
 report="$x $y $w $h"
 report_in_place() { dialog && [[ "$x $y $w $h $maximised" == "$report 0" ]]; }
+# The shell does maximise the report, and then it must come back at once.
+maximised_once() { seen="maximised $(desktop_maximisings) times"; [[ $seen != "maximised 0 times" ]]; }
+desktop_count_maximising
 desktop_click $((x + w - 40)) $((y + DESKTOP_FRAME[1] / 2))   # the maximise button of Qt's title bar
-sleep 1   # time for the compositor to do what it would
-check_seen "the error report's maximise button moves nothing" report_in_place
+check_seen "the error report's maximise button maximises it" poll maximised_once
+check_seen "the error report's maximise button moves nothing" poll report_in_place
+# mutter offers no maximise by key to a window of a fixed size: Super+Up
+# leaves no trace to wait for.
 desktop_key super+Up
-sleep 1
+sleep 1   # time for the compositor to do what it would
 check_seen "Super+Up on the error report moves nothing" report_in_place
 click_dialog $((w - 55)) $((h - 26))   # OK
 check_seen "OK closes the error report" poll no_dialog

@@ -8,6 +8,8 @@
 #                              bottom of the stack: "X Y W H ATTACHED MAXIMISED
 #                              FULLSCREEN WAYLAND TITLE" (frame rectangle; 0 or 1)
 #   desktop_app_of_game        "ID|NAME" of the application the shell gives the main window
+#   desktop_count_maximising   from now on counts each time the shell maximises the
+#                              program's top window; desktop_maximisings prints the count
 # The shell finds desktop entries also in $DESKTOP_DIR/share/applications,
 # which is empty at the start.
 source "$here/driver_mutter.sh"
@@ -84,3 +86,15 @@ desktop_app_of_game() {
         const app = imports.gi.Shell.WindowTracker.get_default().get_window_app(w);
         app.get_id() + '|' + app.get_name()"
 }
+
+desktop_count_maximising() {
+    desktop_eval "const w = global.get_window_actors().map(a => a.meta_window)
+            .filter(w => w.get_pid() === $GAME_PID).pop();
+        globalThis.qkMaximisings = 0;
+        if (globalThis.qkCounted !== w) {
+            globalThis.qkCounted = w;
+            w.connect('notify::maximized-vertically', () => { if (w.get_maximized()) globalThis.qkMaximisings++; });
+        }" >/dev/null
+}
+
+desktop_maximisings() { desktop_eval 'globalThis.qkMaximisings'; }
