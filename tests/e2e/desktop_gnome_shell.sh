@@ -118,7 +118,8 @@ click_dialog $((w - 55)) $((h - 26))   # OK
 check_seen "OK closes the error report" poll no_dialog
 
 # The desktop entry installed in a folder of XDG_DATA_DIRS, as a package puts
-# it, naming the program copy: the window is matched to the entry.
+# it, naming the program copy: the window is matched to the entry. The shell
+# takes the entry only if its user may run the program it names (TryExec).
 stop_x11
 chmod 755 "$program_dir"
 mkdir -p "$DESKTOP_DIR/share/applications"
