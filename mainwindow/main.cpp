@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,18 @@ void ChooseWindowSystem()
         qputenv("QT_QPA_PLATFORM", QByteArray(platform->data(), static_cast<qsizetype>(platform->size())));
 }
 
+// The id of the installed desktop entry lets the desktop match the window to
+// the entry, its name and its icon. Without an entry (the game run from its
+// build folder) a desktop names the program by that id, as GNOME's top bar
+// does: the program's own name is then the better one.
+QString DesktopFileName()
+{
+    const QString id = QStringLiteral("invalid.quaderkaskade.Quaderkaskade");
+    const bool installed =
+        !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QStringLiteral(".desktop")).isEmpty();
+    return installed ? id : QApplication::applicationName();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -53,8 +66,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quaderkaskade"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quaderkaskade"));
-    // Lets the desktop match the window to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.quaderkaskade.Quaderkaskade"));
+    QGuiApplication::setDesktopFileName(DesktopFileName());
     // Installed for the whole system, the game reads its faces from the font
     // packages: without one it cannot write a word, and says so at once.
     if (const std::optional<QString> missing = UnreadableFaceFile()) {

@@ -12,10 +12,13 @@ streams, which PipeWire carries to gst-launch.
 
 Commands: "click X Y" (left button at (X, Y) of the monitor), "key NAME"
 (Escape, Return, F4 ...; "alt+F4" holds Alt), "type TEXT" (Latin-1
-characters), "shot FILE" (a PPM of the whole monitor).
+characters), "shot FILE" (a PPM of the whole monitor), "eval CODE" (runs
+JavaScript in GNOME Shell, which must be in unsafe mode, and prints its value:
+a string as it is, anything else as JSON).
 Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
 """
 
+import json
 import os
 import socket
 import subprocess
@@ -104,6 +107,14 @@ class Mutter:
         for character in text:
             self.key(character)
 
+    def eval(self, code):
+        shell = self.interface("/org/gnome/Shell", "org.gnome.Shell", "org.gnome.Shell")
+        success, value = shell.Eval(code)
+        if not success:
+            raise RuntimeError(str(value))
+        value = json.loads(value) if value else ""
+        return value if isinstance(value, str) else json.dumps(value)
+
     def shot(self, path):
         # A stream of its own for every picture: one buffer per stream comes reliably.
         session, (stream_path, node) = self.start_session(with_input=False)
@@ -147,6 +158,7 @@ def serve(path):
             command = connection.makefile().readline().rstrip("\n").split(" ", 1)
             try:
                 name, argument = command[0], command[1] if len(command) > 1 else ""
+                output = ""
                 if name == "click":
                     mutter.click(*argument.split())
                 elif name == "key":
@@ -155,9 +167,12 @@ def serve(path):
                     mutter.type(argument)
                 elif name == "shot":
                     mutter.shot(argument)
+                elif name == "eval":
+                    output = mutter.eval(argument)
                 else:
                     raise ValueError("unknown command " + name)
-                connection.sendall(b"ok\n")
+                # The status line, then what the command printed.
+                connection.sendall(f"ok\n{output}".encode())
             except Exception as error:  # the answer tells the test what went wrong
                 connection.sendall(f"error: {error}\n".encode())
 
@@ -166,9 +181,11 @@ def send(path, words):
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
         connection.connect(path)
         connection.sendall((" ".join(words) + "\n").encode())
-        answer = connection.makefile().readline().strip()
+        answer, _, output = connection.makefile().read().partition("\n")
     if answer != "ok":
         sys.exit(answer or "no answer")
+    if output:
+        print(output)
 
 
 if __name__ == "__main__":

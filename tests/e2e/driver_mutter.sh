@@ -19,6 +19,20 @@ DESKTOP_HEIGHT=1024
 # Qt draws its own title bar and border around a window under mutter
 # (left, top, right, bottom).
 DESKTOP_FRAME=(3 30 3 3)
+DESKTOP_SOCKET=wl-qk
+
+# What runs inside the session's own bus, as the compositor's user: PipeWire
+# and WirePlumber for the screen casts, then the compositor. A driver for a
+# desktop built on mutter gives its own.
+desktop_session() {
+    echo "pipewire & wireplumber &
+        exec mutter --wayland --headless --no-x11 --virtual-monitor ${DESKTOP_WIDTH}x${DESKTOP_HEIGHT} \
+            --wayland-display=$DESKTOP_SOCKET"
+}
+# Puts what the session reads at its start into its home; nothing for mutter.
+desktop_prepare() { :; }
+# Succeeds once the desktop shows its empty screen; mutter does at once.
+desktop_ready() { :; }
 
 # The command that runs the rest of a command line as the compositor's user.
 desktop_user_prefix() {
@@ -32,21 +46,20 @@ desktop_start() {
     if [[ $(id -u) -eq 0 ]]; then
         id "$DESKTOP_USER" >/dev/null 2>&1 ||
             useradd --system --no-create-home --shell /usr/sbin/nologin "$DESKTOP_USER"
-        chown "$DESKTOP_USER:" "$DESKTOP_DIR"
     fi
+    desktop_prepare
+    [[ $(id -u) -eq 0 ]] && chown -R "$DESKTOP_USER:" "$DESKTOP_DIR"
     unset DISPLAY WAYLAND_DISPLAY
     export XDG_RUNTIME_DIR=$DESKTOP_DIR
     # The compositor's user writes the screenshots.
     chmod 0777 "$shots_dir"
-    local socket=wl-qk
+    local socket=$DESKTOP_SOCKET
     # A session of its own (setsid, whose id is the process's): the bus,
     # PipeWire, WirePlumber and mutter all end with it at desktop_stop.
     # shellcheck disable=SC2046
     setsid $(desktop_user_prefix) env -i PATH=/usr/bin:/bin HOME="$DESKTOP_DIR" XDG_RUNTIME_DIR="$DESKTOP_DIR" \
         dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus"
-            pipewire & wireplumber &
-            exec mutter --wayland --headless --no-x11 --virtual-monitor '"${DESKTOP_WIDTH}x${DESKTOP_HEIGHT}"' \
-                --wayland-display='"$socket" >"$DESKTOP_DIR/mutter.log" 2>&1 &
+            '"$(desktop_session)" >"$DESKTOP_DIR/mutter.log" 2>&1 &
     DESKTOP_PID=$!
     for _ in $(seq 1000); do
         [[ -S "$DESKTOP_DIR/$socket" && -s "$DESKTOP_DIR/bus" ]] && break
@@ -69,6 +82,7 @@ desktop_start() {
         sleep 0.02
     done
     [[ -S "$DESKTOP_DIR/driver.sock" ]] || { echo "no input from mutter:" >&2; cat "$DESKTOP_DIR/driver.log" >&2; return 1; }
+    poll desktop_ready || { echo "the desktop did not get ready" >&2; return 1; }
     # The screen before any window: what desktop_windows compares with.
     DESKTOP_EMPTY=$(desktop_shot empty)
 }
