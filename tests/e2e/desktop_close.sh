@@ -17,9 +17,13 @@ dialog_click() {   # dialog_click W H X Y: a click at (X, Y) of the W x H dialog
     click_at $((outer_x + outer_w / 2 - $1 / 2 + $3)) $((outer_y + outer_h / 2 - $2 / 2 + $4))
 }
 gone() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
+# openbox's Alt+F4 closes the focused window: the dialog, once it has the
+# keyboard, which comes a moment after it is mapped.
+focused() { [[ $(xdotool getwindowfocus) == "$dialog" ]]; }
 
 press_menu Start
 dialog=$(wait_for_dialog "$main_window")
+check "the start-game dialog has the keyboard" poll focused
 press_key alt+F4   # to the focused dialog, through openbox's own binding
 check "Alt+F4 closes the start-game dialog" poll gone
 # A game would show itself within two ticks of the clock: a piece falls, and
@@ -36,6 +40,7 @@ dialog_click 300 150 220 125   # its OK
 check "OK closes the start-game dialog" poll gone
 press_menu Start   # ends the game
 dialog=$(wait_for_dialog "$main_window")
+check "the name entry has the keyboard" poll focused
 type_text Ab
 wmctrl -i -c "$dialog"   # what the title bar's close button sends
 check "the close request closes the name entry" poll gone
@@ -47,6 +52,7 @@ PY
 }
 check "the typed name is saved at rank 1, as with OK" poll entered
 dialog=$(wait_for_dialog "$main_window")   # "Start" goes on to ask how to play
+check "the start-game dialog that follows has the keyboard" poll focused
 press_key alt+F4
 check "Alt+F4 closes the start-game dialog that follows" poll gone
 check "the program runs on" kill -0 "$GAME_PID"
