@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "assets/Icon.h"
+#include "assets/SpriteLayout.h"
 #include "desktop/DesktopWindow.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
@@ -84,8 +85,10 @@ TfrmMain::TfrmMain(GameFolders folders)
     GameTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer drifts by several percent
     GameTimer.setInterval(InitialTimer1Interval);
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
+    // Before FormCreate, whose error reports are the first windows shown:
+    // every window of the program at the one factor.
+    scale.Fit(QSize(SpriteLayout::WindowBackground.W, SpriteLayout::WindowBackground.H));
     FormCreate();
-    scale.Fit(size());
     CentreOnScreen(std::move(aboutManager));
 }
 
