@@ -171,7 +171,13 @@ void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
     const QPoint outerTopLeft = CentredIn(area, window.size().grownBy(frame));
     // The client area's place, which means the same to Qt before and after
     // the window exists and whether Qt knows the frame or not.
-    window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), window.size()));
+    const QPoint clientTopLeft = outerTopLeft + QPoint(frame.left(), frame.top());
+    window.setGeometry(QRect(clientTopLeft, window.size()));
+    // A window centred as it is shown, or again once its frame is told, is
+    // there by the program's wish: a guard that put it back to where it
+    // stood before would undo the centring.
+    if (auto* guard = window.findChild<FixedSizeGuard*>(QString(), Qt::FindDirectChildrenOnly))
+        guard->TakePlace(clientTopLeft);
 }
 
 // Calls `known` once with the frame as soon as the manager has put it around

@@ -123,9 +123,10 @@ class FixedSizeGuard : public QObject {
 public:
     explicit FixedSizeGuard(QWidget& window);
 
-    // The window's place is where it stands now: for a window that places
-    // itself while it is being shown, after the guard saw it shown.
-    void TakePlace() { Place = Window.geometry().topLeft(); }
+    // The window's place, where the program has just put it: the guard
+    // takes it at once, as a change from outside may come before the
+    // window's events have gone quiet.
+    void TakePlace(QPoint place) { Place = place; }
 
     // Whether the window's events have not gone quiet yet: the steps of a
     // change may still be coming in, and the window's place is not taken.

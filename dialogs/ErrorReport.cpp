@@ -47,6 +47,10 @@ public:
         auto* grid = qobject_cast<QGridLayout*>(layout());
         grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
                       1, grid->columnCount());
+        // Qt 6.4 draws a maximise button on the box where it draws the title
+        // bar itself (GNOME), and the compositor maximises any window that
+        // asks: the box keeps its size and place as the main window does.
+        new FixedSizeGuard(*this);
     }
 
     // Declared modal to a Wayland compositor like the game's own dialogs, so
@@ -65,9 +69,7 @@ protected:
     {
         // Qt gives the box its size here, before the window is mapped.
         QMessageBox::showEvent(event);
-        if (event->spontaneous()) return;
-        CentreBeforeFirstShow(*this, ManagerQuestions(), [this] { return Area(); });
-        Guard->TakePlace();
+        if (!event->spontaneous()) CentreBeforeFirstShow(*this, ManagerQuestions(), [this] { return Area(); });
     }
 
 private:
@@ -81,11 +83,6 @@ private:
     }
 
     WaylandModality Modality;
-    // Qt 6.4 draws a maximise button on the box where it draws the title
-    // bar itself (GNOME), and the compositor maximises any window that asks:
-    // the box keeps its size and place as the main window does. Its place is
-    // the one it takes as it is shown.
-    FixedSizeGuard* Guard = new FixedSizeGuard(*this);
 };
 
 }  // namespace
