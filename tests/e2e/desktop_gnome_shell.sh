@@ -95,7 +95,7 @@ check "Alt+F4 on the start dialog starts no game: no piece falls, the clock stan
 
 rm "$program_dir/level.dat"
 click_main 90 165
-check_seen "\"Start\" opens the start dialog again" poll dialog
+check_seen "\"Start\" opens the start dialog again, attached and centred as at its first showing" poll attached_centred
 click_dialog 97 56    # "mit Levels"
 click_dialog 220 125  # OK
 report_is() { dialog && [[ "$w" -gt 300 && "$h" -lt 150 ]]; }
