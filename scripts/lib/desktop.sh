@@ -13,6 +13,20 @@ poll() {
     "$@"
 }
 
+# stop_session LEADER: ends every process of the session that LEADER leads
+# (a compositor started with setsid, and all it started), asked first, then
+# killed if still there after five seconds.
+stop_session() {
+    local leader=$1 pid
+    kill -TERM -- "-$leader" 2>/dev/null || true
+    for _ in $(seq 100); do
+        [[ -z $(ps -o pid= -s "$leader") ]] && break
+        sleep 0.05
+    done
+    for pid in $(ps -o pid= -s "$leader"); do kill -KILL "$pid" 2>/dev/null || true; done
+    wait "$leader" 2>/dev/null || true
+}
+
 # --- Wayland: headless sway ----------------------------------------------------
 
 # sway refuses to run as root: when root, the compositor runs as this plain

@@ -50,9 +50,7 @@ in_place() {   # the main window at its own size, not full screen, where it stoo
 }
 for round in 1 2; do
     kwin_request 600x440 fullscreen
-    not_full_screen() { [[ $(field 600x440 .fullScreen) == false ]]; }
-    poll not_full_screen
-    check "a full-screen request, round $round, leaves the main window at 600 x 440 in its place" in_place
+    check "a full-screen request, round $round, leaves the main window at 600 x 440 in its place" poll in_place
 done
 
 # "Start" asks how to play, over the middle of the main window.

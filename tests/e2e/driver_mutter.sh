@@ -88,21 +88,11 @@ desktop_start() {
 }
 
 desktop_stop() {
-    local pid
     if [[ -n "${DESKTOP_DRIVER_PID:-}" ]]; then
         kill "$DESKTOP_DRIVER_PID" 2>/dev/null || true
         wait "$DESKTOP_DRIVER_PID" 2>/dev/null || true
     fi
-    if [[ -n "${DESKTOP_PID:-}" ]]; then
-        # Every process of the session, by the session's id.
-        kill -TERM -- "-$DESKTOP_PID" 2>/dev/null || true
-        for _ in $(seq 100); do
-            [[ -z $(ps -o pid= -s "$DESKTOP_PID") ]] && break
-            sleep 0.05
-        done
-        for pid in $(ps -o pid= -s "$DESKTOP_PID"); do kill -KILL "$pid" 2>/dev/null || true; done
-        wait "$DESKTOP_PID" 2>/dev/null || true
-    fi
+    [[ -n "${DESKTOP_PID:-}" ]] && stop_session "$DESKTOP_PID"
     [[ -n "${DESKTOP_DIR:-}" ]] && rm -rf "$DESKTOP_DIR"
     DESKTOP_PID=
     DESKTOP_DRIVER_PID=
