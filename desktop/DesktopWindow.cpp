@@ -346,11 +346,26 @@ FixedSizeGuard::FixedSizeGuard(QWidget& window) : QObject(&window), Window(windo
 
 bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    // A Wayland compositor moves a window to the place of a change it asked
+    // for only with the first picture after the program has acknowledged it,
+    // and sway shows a window that has just taken the keyboard only then,
+    // dropping clicks on it until it does. Qt 6.4 sends no picture when the
+    // size stays: after a refused maximise mutter would leave the window
+    // where the maximised one stood, after a refused full screen kwin at the
+    // screen's corner, and a new dialog would stand unseen for sway's fifth of
+    // a second. Qt reports every acknowledged change of the window's states
+    // to its QWindow, even one that changes nothing for the widget; a paint
+    // then sends the picture.
+    if (watched == Window.windowHandle() && event->type() == QEvent::WindowStateChange) {
+        Window.update();
+        return false;
+    }
     if (watched != &Window) return false;
     switch (event->type()) {
     case QEvent::Show:
         // Where the program put the window before showing it.
         Place = Window.geometry().topLeft();
+        if (OnWayland() && Window.windowHandle() != nullptr) Window.windowHandle()->installEventFilter(this);
         break;
     case QEvent::Move:
         Quiet.start();

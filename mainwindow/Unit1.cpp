@@ -310,25 +310,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TfrmMain::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (OnWayland() && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    // A Wayland compositor moves a window to the place of a change it asked
-    // for only with the first picture after the program has acknowledged it.
-    // Qt 6.4 sends none when the size stays: after a refused maximise mutter
-    // would leave the window where the maximised one stood, and after a
-    // refused full screen kwin at the screen's corner. Qt reports
-    // every acknowledged change of the window's states to its QWindow, even
-    // one that changes nothing for the widget; a paint then sends the picture.
-    if (watched == windowHandle() && event->type() == QEvent::WindowStateChange) update();
-    return QWidget::eventFilter(watched, event);
-}
-
 void TfrmMain::changeEvent(QEvent* event)
 {
     // A click on the hatched window lets a Wayland compositor raise it over
