@@ -170,6 +170,9 @@ check "\"Abbruch\" closes the start-game dialog" poll gone
 wmctrl -i -c "$main_window"
 ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 check "a close request without a dialog ends the program" poll ended
+# A program that did not end is stopped here, so the test ends with its
+# report instead of waiting out its time limit.
+ended || kill -9 "$GAME_PID" 2>/dev/null || true
 status=0
 wait "$GAME_PID" || status=$?
 check "the program ends without an error" test "$status" -eq 0
