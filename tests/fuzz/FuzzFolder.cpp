@@ -1,30 +1,117 @@
 #include "tests/fuzz/FuzzFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <system_error>
+
+// The folder and its file are handled with the system's calls alone: the
+// streams and the directory iterators of the standard library took several
+// times the calls for the same work, a noticeable share of every input's time
+// next to the few calls of the readers under test.
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    throw std::filesystem::filesystem_error(what, std::error_code(errno, std::generic_category()));
+}
+
+// An open file, closed on every way out.
+class OpenFile {
+public:
+    OpenFile(int directory, const char* name, int flags) : Descriptor(::openat(directory, name, flags, 0666)) {
+        if (Descriptor < 0) Fail("open");
+    }
+    ~OpenFile() { ::close(Descriptor); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    [[nodiscard]] int Get() const { return Descriptor; }
+
+private:
+    int Descriptor;
+};
+
+}  // namespace
 
 FuzzFolder::FuzzFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quaderkaskade-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    }
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
     Path = pattern;
+    Listing = ::opendir(Path.c_str());
+    if (Listing == nullptr) Fail("opendir");
 }
 
 FuzzFolder::~FuzzFolder() {
+    ::closedir(Listing);
     std::error_code ignored;
     std::filesystem::remove_all(Path, ignored);
 }
 
-const std::filesystem::path& FuzzFolder::With(std::string_view name, Bytes content) {
+const FuzzFolder& FuzzFolder::Instance() {
     static const FuzzFolder folder;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path)) {
-        std::filesystem::remove_all(entry.path());
+    return folder;
+}
+
+std::vector<FuzzFolder::Entry> FuzzFolder::Entries() const {
+    std::vector<Entry> entries;
+    ::rewinddir(Listing);
+    errno = 0;
+    while (const dirent* entry = ::readdir(Listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back({std::string(name), entry->d_type == DT_REG});
     }
-    std::ofstream(folder.Path / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    if (errno != 0) Fail("readdir");
+    return entries;
+}
+
+// What the last input left is nearly always its own file alone, of the name
+// the next input is put under: that file is kept to be overwritten, which
+// costs less than to unlink it and make a new one. Whatever else is there
+// goes, a folder with all it holds.
+bool FuzzFolder::EmptyBut(std::string_view name) const {
+    bool kept = false;
+    for (const Entry& entry : Entries()) {
+        if (entry.Name == name && entry.IsFile) {
+            kept = true;
+        } else if (::unlinkat(::dirfd(Listing), entry.Name.c_str(), 0) != 0) {
+            std::filesystem::remove_all(Path / entry.Name);
+        }
+    }
+    return kept;
+}
+
+void FuzzFolder::Put(std::string_view name, Bytes content) const {
+    const int replace = EmptyBut(name) ? O_TRUNC : O_CREAT | O_EXCL;
+    const OpenFile file(::dirfd(Listing), std::string(name).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | replace);
+    while (!content.empty()) {
+        const ssize_t written = ::write(file.Get(), content.data(), content.size());
+        if (written <= 0) Fail("write");
+        content = content.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+const std::filesystem::path& FuzzFolder::With(std::string_view name, Bytes content) {
+    const FuzzFolder& folder = Instance();
+    folder.Put(name, content);
     return folder.Path;
+}
+
+bool FuzzFolder::HoldsOnly(std::string_view name) {
+    const std::vector<Entry> entries = Instance().Entries();
+    return entries.size() == 1 && entries.front().Name == name;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    const OpenFile file(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    std::array<char, 16 * 1024> chunk;  // filled by each read before use
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), chunk.data(), chunk.size());
+        if (got < 0) Fail("read");
+        if (got == 0) return bytes;
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
 }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,14 +21,16 @@ using Problem = std::optional<std::string>;
 
 constexpr std::uint8_t Untouched = 0xA5;
 
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 HighScoreTable Filled(std::uint8_t byte) {
     HighScoreRecord bytes{};
     bytes.fill(std::byte{byte});
+    return DecodeRecord(bytes);
+}
+
+// The table with every one of its bytes changed.
+HighScoreTable Inverted(const HighScoreTable& table) {
+    HighScoreRecord bytes = EncodeRecord(table);
+    for (std::byte& byte : bytes) byte = ~byte;
     return DecodeRecord(bytes);
 }
 
@@ -43,28 +43,35 @@ bool IsUndefinedInWindows1252(std::uint8_t byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-// The name comes from its own slot and nowhere else: with every other byte of
-// the table changed it reads the same, and it encodes back to the bytes it
-// came from, one character per byte.
-Problem CheckName(const HighScoreTable& table, int rank) {
+// The name comes from its own slot and nowhere else: put with its length
+// and characters alone into the inverted table, where every other byte
+// differs, it reads the same; and it encodes back to the bytes it came from,
+// one character per byte. The inverted table is made once for all ten names.
+Problem CheckName(const HighScoreTable& table, const HighScoreTable& inverted, int rank) {
     const std::string name = HighScoreName(table, rank);
     const auto& slot = table.Names.at(static_cast<std::size_t>(rank - 1));
-    HighScoreTable elsewhere = Filled(static_cast<std::uint8_t>(~slot[0]));
-    elsewhere.Names.at(static_cast<std::size_t>(rank - 1)) = slot;
-    for (std::size_t unused = std::min<std::size_t>(slot[0], MaxNameLength) + 1; unused < slot.size(); ++unused) {
-        elsewhere.Names.at(static_cast<std::size_t>(rank - 1)).at(unused) ^= 0xFF;
-    }
-    const std::string where = " (rank " + std::to_string(rank) + ")";
-    if (HighScoreName(elsewhere, rank) != name) return "the name depends on bytes outside its characters" + where;
+    HighScoreTable elsewhere = inverted;
+    std::copy_n(slot.begin(), std::min<std::size_t>(slot[0], MaxNameLength) + 1,
+                elsewhere.Names.at(static_cast<std::size_t>(rank - 1)).begin());
+    const auto where = [rank] { return " (rank " + std::to_string(rank) + ")"; };
+    if (HighScoreName(elsewhere, rank) != name) return "the name depends on bytes outside its characters" + where();
 
     const std::string bytes = Utf8ToWindows1252(name);
-    if (bytes.size() != std::min<std::size_t>(slot[0], MaxNameLength)) return "the name has the wrong length" + where;
+    if (bytes.size() != std::min<std::size_t>(slot[0], MaxNameLength)) return "the name has the wrong length" + where();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t stored = slot[i + 1];
         const auto back = static_cast<std::uint8_t>(bytes[i]);
         if (back != stored && !(IsUndefinedInWindows1252(stored) && back == '?')) {
-            return "character " + std::to_string(i + 1) + " does not encode back" + where;
+            return "character " + std::to_string(i + 1) + " does not encode back" + where();
         }
+    }
+    return std::nullopt;
+}
+
+Problem CheckNames(const HighScoreTable& table) {
+    const HighScoreTable inverted = Inverted(table);
+    for (int rank = 1; rank <= HighScoreRanks; ++rank) {
+        if (Problem problem = CheckName(table, inverted, rank)) return problem;
     }
     return std::nullopt;
 }
@@ -107,9 +114,7 @@ std::optional<std::string> CheckHighScoreFile(Bytes file) {
     HighScoreTable table;
     if (Problem problem = CheckRead(folder, bytes, table)) return problem;
     const bool read = bytes.size() >= static_cast<std::size_t>(HighScoreFileSize);
-    for (int rank = 1; read && rank <= HighScoreRanks; ++rank) {
-        if (Problem problem = CheckName(table, rank)) return problem;
-    }
+    if (Problem problem = read ? CheckNames(table) : std::nullopt) return problem;
     try {
         return CheckWrite(folder, bytes, read ? table : HighScoreTable{});
     } catch (const HighScoreIoError& error) {

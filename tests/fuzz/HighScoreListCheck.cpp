@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
@@ -39,8 +41,58 @@ public:
     void PaintInto(QPainter& painter) { FormPaint(painter); }
 };
 
+// The image the list paints into, with its margin. One image serves every
+// input and is filled anew for each: a new one for every paint cost the
+// allocation and the first touch of its 850 kB each time.
+class Canvas {
+public:
+    Canvas()
+        : Image(DialogSize + QSize(2 * Margin, 2 * Margin), QImage::Format_RGB32),
+          UntouchedRow(static_cast<std::size_t>(Image.width()), Untouched)
+    {
+    }
+
+    void Paint(ListUnderTest& list)
+    {
+        Image.fill(Untouched);
+        QPainter painter(&Image);
+        painter.translate(Margin, Margin);
+        list.PaintInto(painter);
+    }
+
+    // Whether a pixel of an area given in dialog pixels (which may reach into
+    // the margin) but outside `allowed` is drawn. Each row's part on either
+    // side of `allowed` is compared whole with an untouched row: a look at
+    // each of the image's third of a million pixels took longer than the paint.
+    [[nodiscard]] bool Drawn(const QRect& area, const QRect& allowed = {}) const
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const bool beside = y >= allowed.top() && y <= allowed.bottom();
+            const int leftEnd = beside ? std::min(area.right(), allowed.left() - 1) : area.right();
+            const int rightStart = beside ? std::max(area.left(), allowed.right() + 1) : area.right() + 1;
+            if (!IsUntouched(y, area.left(), leftEnd) || !IsUntouched(y, rightStart, area.right())) return true;
+        }
+        return false;
+    }
+
+private:
+    // Whether row y is untouched from left to right, in dialog pixels; a row
+    // part with right < left holds no pixel.
+    [[nodiscard]] bool IsUntouched(int y, int left, int right) const
+    {
+        if (right < left) return true;
+        const auto* row = reinterpret_cast<const QRgb*>(Image.constScanLine(y + Margin)) + Margin;
+        const auto bytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
+        return std::memcmp(row + left, UntouchedRow.data(), bytes) == 0;
+    }
+
+    QImage Image;
+    std::vector<QRgb> UntouchedRow;
+};
+
 // What one run needs, made for the first input: the application on the
-// offscreen platform, a main window over the fuzz folder, and the list.
+// offscreen platform, a main window over the fuzz folder, the list and the
+// image it paints into.
 struct Stage {
     Stage()
     {
@@ -60,28 +112,8 @@ struct Stage {
     GameState Game;
     Images Pictures;
     std::unique_ptr<ListUnderTest> List;
+    Canvas Picture;
 };
-
-QImage Painted(ListUnderTest& list)
-{
-    QImage image(DialogSize + QSize(2 * Margin, 2 * Margin), QImage::Format_RGB32);
-    image.fill(Untouched);
-    QPainter painter(&image);
-    painter.translate(Margin, Margin);
-    list.PaintInto(painter);
-    return image;
-}
-
-// Counts the drawn pixels of an area given in dialog pixels (which may reach
-// into the margin) that lie outside `allowed`.
-int Drawn(const QImage& image, const QRect& area, const QRect& allowed = {})
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (!allowed.contains(x, y) && image.pixel(x + Margin, y + Margin) != Untouched) ++count;
-    return count;
-}
 
 Problem CheckNames(Bytes file)
 {
@@ -100,13 +132,14 @@ std::optional<std::string> CheckHighScoreList(Bytes file)
 {
     static Stage stage;
     FuzzFolder::With("highscores.dat", file);
-    const QImage image = Painted(*stage.List);
+    Canvas& canvas = stage.Picture;
+    canvas.Paint(*stage.List);
 
     const QRect everywhere(-Margin, -Margin, DialogSize.width() + 2 * Margin, DialogSize.height() + 2 * Margin);
-    if (Drawn(image, everywhere, QRect(QPoint(0, 0), DialogSize)) > 0) return "the list drew outside the dialog";
-    if (Drawn(image, QRect(QPoint(0, 0), DialogSize), TableArea) > 0) return "the list drew beside or below the table";
+    if (canvas.Drawn(everywhere, QRect(QPoint(0, 0), DialogSize))) return "the list drew outside the dialog";
+    if (canvas.Drawn(QRect(QPoint(0, 0), DialogSize), TableArea)) return "the list drew beside or below the table";
     const bool readable = file.size() >= static_cast<std::size_t>(HighScoreFileSize);
-    if ((Drawn(image, RankColumn) > 0) != readable)
+    if (canvas.Drawn(RankColumn) != readable)
         return readable ? "a readable file showed no rows" : "a short file showed rows";
     return readable ? CheckNames(file) : std::nullopt;
 }

@@ -3,6 +3,7 @@
 // splits it into lines.
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,20 +19,40 @@ using Problem = std::optional<std::string>;
 
 constexpr int StartPaceMs = 700;
 
-// The layout as the file format describes it: the texts after the first '#'
-// of every line whose text before it is exactly the number, joined in file
-// order; a line's end is LF, with one CR before it dropped.
-std::optional<Playfield> ExpectedLayout(std::string_view file, std::int32_t layout) {
-    const std::string wanted = std::to_string(layout);
-    std::string cells;
+// The cell texts of the layouts as the file format describes them, each
+// layout's at its number: the texts after the first '#' of every line whose
+// text before it is exactly the number, joined in file order; a line's end is
+// LF, with one CR before it dropped. All layouts come from one pass over the
+// file: a pass for each of them took as long as all the reader's reads.
+using LayoutTexts = std::array<std::string, LayoutCount + 1>;
+
+// The layout whose number is exactly this text, or 0.
+std::int32_t LayoutNamed(std::string_view number) {
+    static const LayoutTexts names = [] {
+        LayoutTexts all;
+        for (std::int32_t layout = 1; layout <= LayoutCount; ++layout) all.at(layout) = std::to_string(layout);
+        return all;
+    }();
+    const auto found = std::ranges::find(names.begin() + 1, names.end(), number);
+    return found == names.end() ? 0 : static_cast<std::int32_t>(found - names.begin());
+}
+
+LayoutTexts CellTexts(std::string_view file) {
+    LayoutTexts texts;
     while (!file.empty()) {
         const std::size_t end = std::min(file.find('\n'), file.size());
         std::string_view line = file.substr(0, end);
         file.remove_prefix(std::min(end + 1, file.size()));
         if (line.ends_with('\r')) line.remove_suffix(1);
         const std::size_t hash = line.find('#');
-        if (hash != std::string_view::npos && line.substr(0, hash) == wanted) cells.append(line.substr(hash + 1));
+        const std::int32_t layout = hash == std::string_view::npos ? 0 : LayoutNamed(line.substr(0, hash));
+        if (layout != 0) texts.at(layout).append(line.substr(hash + 1));
     }
+    return texts;
+}
+
+// The board of a layout's cell text, or nothing where the reader must refuse it.
+std::optional<Playfield> ExpectedLayout(std::string_view cells) {
     if (cells.size() < static_cast<std::size_t>(BoardCells)) return std::nullopt;
     Playfield board;
     for (int k = 0; k < BoardCells; ++k) {
@@ -65,24 +86,24 @@ Problem CheckOneLoad(const std::filesystem::path& folder, std::int32_t levelBefo
     FakeHost host(state, folder);
     host.IntervalMs = StartPaceMs;
     const std::int32_t level = argument != 0 ? argument : levelBefore + 1;
-    const std::string where = " (level " + std::to_string(level) + ")";
+    const auto where = [level] { return " (level " + std::to_string(level) + ")"; };
 
     const bool loaded = LoadLevel(state, host, argument);
 
-    if (state.Level != level) return "Level is " + std::to_string(state.Level) + where;
-    if (state.LevelBanner) return "the banner is still set" + where;
-    if (loaded != expected.has_value()) return std::string(loaded ? "accepted" : "refused") + where;
+    if (state.Level != level) return "Level is " + std::to_string(state.Level) + where();
+    if (state.LevelBanner) return "the banner is still set" + where();
+    if (loaded != expected.has_value()) return std::string(loaded ? "accepted" : "refused") + where();
     if (!loaded) {
         if (state.Board != before || !host.Calls.empty() || host.IntervalMs != StartPaceMs) {
-            return "a refused layout changed the game" + where;
+            return "a refused layout changed the game" + where();
         }
         return std::nullopt;
     }
-    if (Problem invalid = InvalidCell(state.Board)) return *invalid + where;
-    if (state.Board != *expected) return "the board differs from the layout" + where;
-    const std::vector<std::string> calls{"DrawPlayfield", "Wait 1000"};
-    if (host.Calls != calls || !host.Frames.at(0).LevelBanner) return "not drawn once with the banner" + where;
-    if (host.IntervalMs != StartPaceMs - 25) return "the pace did not rise by one step" + where;
+    if (Problem invalid = InvalidCell(state.Board)) return *invalid + where();
+    if (state.Board != *expected) return "the board differs from the layout" + where();
+    static const std::vector<std::string> calls{"DrawPlayfield", "Wait 1000"};
+    if (host.Calls != calls || !host.Frames.at(0).LevelBanner) return "not drawn once with the banner" + where();
+    if (host.IntervalMs != StartPaceMs - 25) return "the pace did not rise by one step" + where();
     return std::nullopt;
 }
 
@@ -90,9 +111,9 @@ Problem CheckOneLoad(const std::filesystem::path& folder, std::int32_t levelBefo
 
 std::optional<std::string> CheckLevelFile(Bytes file) {
     const std::filesystem::path& folder = FuzzFolder::With(LevelFileName, file);
-    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    const LayoutTexts texts = CellTexts({reinterpret_cast<const char*>(file.data()), file.size()});
     for (std::int32_t layout = 1; layout <= LayoutCount; ++layout) {
-        const std::optional<Playfield> expected = ExpectedLayout(text, layout);
+        const std::optional<Playfield> expected = ExpectedLayout(texts.at(layout));
         // The level itself, and for a layout that loads (and for the first,
         // so that refusals are checked too) the next time round, reached as
         // "the next level".

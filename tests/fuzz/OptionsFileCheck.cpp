@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +19,6 @@ using Problem = std::optional<std::string>;
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr auto KeptPermissions = std::filesystem::perms(0640);
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The lines of a text split at LF, each without one CR before its LF.
 std::vector<std::string_view> LinesOf(std::string_view text) {
@@ -124,9 +117,7 @@ Problem CheckWrite(const std::filesystem::path& folder, std::string_view before,
     if (Problem problem = CheckLineEnds(after)) return problem;
     if (Problem problem = CheckKeptLines(before, after, grid, blockType)) return problem;
     if (std::filesystem::status(OptionsPath(folder)).permissions() != KeptPermissions) return "permissions lost";
-    if (std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()) != 1) {
-        return "a file was left beside Options.ini";
-    }
+    if (!FuzzFolder::HoldsOnly("Options.ini")) return "a file was left beside Options.ini";
     GameState reread;
     ReadOptions(reread, folder);
     if (reread.ShowGrid != state.ShowGrid || reread.BlockStyle != state.BlockStyle) return "written values read back wrong";
