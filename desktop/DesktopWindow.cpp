@@ -356,8 +356,11 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
     // a second. Qt reports every acknowledged change of the window's states
     // to its QWindow, even one that changes nothing for the widget; a paint
     // then sends the picture.
-    if (watched == Window.windowHandle() && event->type() == QEvent::WindowStateChange) {
-        Window.update();
+    if (watched == Window.windowHandle()) {
+        if (event->type() == QEvent::WindowStateChange && OnWayland()) Window.update();
+        // Every step the window system reports, also one the widget is not
+        // told of (see Reported), puts off the taking of the place.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Quiet.start();
         return false;
     }
     if (watched != &Window) return false;
@@ -365,7 +368,7 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         // Where the program put the window before showing it.
         Place = Window.geometry().topLeft();
-        if (OnWayland() && Window.windowHandle() != nullptr) Window.windowHandle()->installEventFilter(this);
+        if (Window.windowHandle() != nullptr) Window.windowHandle()->installEventFilter(this);
         break;
     case QEvent::Move:
         Quiet.start();
@@ -381,11 +384,33 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+QRect FixedSizeGuard::Reported() const
+{
+    // A widget takes the rectangle it is asked for at once, and is told of
+    // the window system's answer only where that differs from it. A manager
+    // that refuses the request and later changes the window on its own, to
+    // what the widget already holds in one respect, leaves the widget with
+    // the rectangle it asked for; its window has the one the system reported.
+    const QWindow* window = Window.windowHandle();
+    return window != nullptr && Window.isVisible() ? window->geometry() : Window.geometry();
+}
+
 bool FixedSizeGuard::AsItShouldBe() const
 {
     const bool fixed = Window.minimumSize() == Window.maximumSize();
     return !(Window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-           (!fixed || Window.size() == Window.minimumSize());
+           (!fixed || (Window.size() == Window.minimumSize() && Reported().size() == Window.minimumSize()));
+}
+
+void FixedSizeGuard::SendTo(QPoint place)
+{
+    // Past the widget, whose rectangle may already be the one asked for.
+    if (QWindow* window = Window.windowHandle(); window != nullptr && Window.isVisible())
+        window->setGeometry(QRect(place, Window.size()));
+    else
+        Window.setGeometry(QRect(place, Window.size()));
+    // Where the window arrives is looked at once the answer has come.
+    Quiet.start();
 }
 
 void FixedSizeGuard::Restore()
@@ -412,11 +437,13 @@ void FixedSizeGuard::Restore()
 void FixedSizeGuard::Settled()
 {
     if (!AsItShouldBe()) return;
-    const QPoint at = Window.geometry().topLeft();
+    const QPoint at = Reported().topLeft();
     if (ReturnsLeft > 0 && Place && at != *Place) {
-        // fluxbox puts a window back a pixel up and left of where it was asked to.
+        // fluxbox puts a window back a pixel up and left of where it was
+        // asked to, and a manager that held a state for a while lets go of
+        // it at the screen's corner.
         --ReturnsLeft;
-        Window.setGeometry(QRect(*Place, Window.size()));
+        SendTo(*Place);
         return;
     }
     ReturnsLeft = 0;

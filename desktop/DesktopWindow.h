@@ -136,7 +136,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    [[nodiscard]] QRect Reported() const;
     [[nodiscard]] bool AsItShouldBe() const;
+    void SendTo(QPoint place);
     void Restore();
     void Settled();
 
