@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """A window manager reduced to what a test of the fixed-size guard needs.
 
-Usage: held_manager.py HOLD_MS
+Usage: held_manager.py hold MS | held_manager.py keep
 
 It frames nothing (every frame is 0 px, and it says so), maps what asks to
 be mapped and grants every move and resize, but for one thing: a window it
-has made full screen or maximised stays so, at the screen's corner and at
-the screen's size, for HOLD_MS after that change. Requests to drop the state
-or to move and resize the window meanwhile are refused (a refused
-configure is answered with the window's unchanged geometry, as the ICCCM
-has it). Once the time is up it drops the state itself, gives the window
-its size from before, and leaves it at the corner, as managers that are
-slow to let go of a full screen do. Prints "ready" once it manages the
-screen.
+has made full screen or maximised, also in one direction only, stays at the
+screen's corner and at the screen's size in that direction, and requests to
+move or resize it are refused (answered with the window's unchanged
+geometry, as the ICCCM has it).
+
+hold MS: requests to drop the state are refused for MS after the change;
+then the manager drops it itself, gives the window its size from before and
+leaves it at the corner, as managers that are slow to let go of a full
+screen do.
+
+keep: the state stays until the window asks for each part of it to go,
+and then the window gets its size and place from before.
+
+Prints "ready" once it manages the screen.
 """
 import select
 import sys
@@ -21,14 +27,17 @@ import time
 from Xlib import X, Xatom, display
 from Xlib.protocol import event
 
-hold = int(sys.argv[1]) / 1000
+mode = sys.argv[1]
+hold = int(sys.argv[2]) / 1000 if mode == "hold" else None
 screen_display = display.Display()
 screen = screen_display.screen()
 root = screen.root
 atom = screen_display.intern_atom
 NET_WM_STATE = atom("_NET_WM_STATE")
-LARGE = {atom("_NET_WM_STATE_FULLSCREEN"), atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-         atom("_NET_WM_STATE_MAXIMIZED_HORZ")}
+FULLSCREEN = atom("_NET_WM_STATE_FULLSCREEN")
+MAXIMIZED_VERT = atom("_NET_WM_STATE_MAXIMIZED_VERT")
+MAXIMIZED_HORZ = atom("_NET_WM_STATE_MAXIMIZED_HORZ")
+LARGE = {FULLSCREEN, MAXIMIZED_VERT, MAXIMIZED_HORZ}
 FRAME_EXTENTS = atom("_NET_FRAME_EXTENTS")
 REQUEST_FRAME_EXTENTS = atom("_NET_REQUEST_FRAME_EXTENTS")
 
@@ -41,7 +50,7 @@ root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32,
 screen_display.sync()
 print("ready", flush=True)
 
-held = {}  # window id -> (its size before, the time the hold ends)
+held = {}  # window id -> (its geometry before, the time the hold ends or None)
 
 
 def states_of(window):
@@ -60,17 +69,29 @@ def tell_geometry(window):
 
 def make_large(window, added):
     if window.id not in held:
-        geometry = window.get_geometry()
-        held[window.id] = ((geometry.width, geometry.height), time.monotonic() + hold)
-    window.change_property(NET_WM_STATE, Xatom.ATOM, 32, sorted(states_of(window) | added))
-    window.configure(x=0, y=0, width=screen.width_in_pixels, height=screen.height_in_pixels)
+        g = window.get_geometry()
+        held[window.id] = ((g.x, g.y, g.width, g.height), None if hold is None else time.monotonic() + hold)
+    states = states_of(window) | added
+    window.change_property(NET_WM_STATE, Xatom.ATOM, 32, sorted(states))
+    (x, y, width, height), _ = held[window.id]
+    if states & {FULLSCREEN, MAXIMIZED_HORZ}:
+        x, width = 0, screen.width_in_pixels
+    if states & {FULLSCREEN, MAXIMIZED_VERT}:
+        y, height = 0, screen.height_in_pixels
+    window.configure(x=x, y=y, width=width, height=height)
 
 
-def let_go(window_id):
-    (width, height), _ = held.pop(window_id)
+def let_go(window_id, dropped=LARGE):
     window = screen_display.create_resource_object("window", window_id)
-    window.change_property(NET_WM_STATE, Xatom.ATOM, 32, sorted(states_of(window) - LARGE))
-    window.configure(width=width, height=height)
+    states = states_of(window) - dropped
+    window.change_property(NET_WM_STATE, Xatom.ATOM, 32, sorted(states))
+    if states & LARGE:
+        return
+    (x, y, width, height), _ = held.pop(window_id)
+    if hold is None:
+        window.configure(x=x, y=y, width=width, height=height)
+    else:
+        window.configure(width=width, height=height)
 
 
 def handle(e):
@@ -89,19 +110,22 @@ def handle(e):
         e.window.change_property(FRAME_EXTENTS, Xatom.CARDINAL, 32, [0, 0, 0, 0])
     elif e.type == X.ClientMessage and e.client_type == NET_WM_STATE:
         action, first, second = e.data[1][:3]
-        added = {first, second} & LARGE
-        # 1 adds, 2 toggles; a drop (0) of a held window waits for the hold's end.
-        if added and action in (1, 2) and not (action == 2 and added <= states_of(e.window)):
-            make_large(e.window, added)
+        named = {first, second} & LARGE
+        if action == 2:   # toggles
+            action = 0 if named <= states_of(e.window) else 1
+        if named and action == 1:
+            make_large(e.window, named)
+        elif named and action == 0 and hold is None and e.window.id in held:
+            let_go(e.window.id, named)
 
 
 while True:
     now = time.monotonic()
     for window_id, (_, until) in list(held.items()):
-        if until <= now:
+        if until is not None and until <= now:
             let_go(window_id)
     screen_display.flush()
-    wait = min((until for _, until in held.values()), default=now + 1) - now
+    wait = min((until for _, until in held.values() if until is not None), default=now + 1) - now
     while screen_display.pending_events() == 0:
         if not select.select([screen_display], [], [], max(wait, 0))[0]:
             break
