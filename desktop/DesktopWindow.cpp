@@ -350,12 +350,11 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
     // for only with the first picture after the program has acknowledged it,
     // and sway shows a window that has just taken the keyboard only then,
     // dropping clicks on it until it does. Qt 6.4 sends no picture when the
-    // size stays: after a refused maximise mutter would leave the window
-    // where the maximised one stood, after a refused full screen kwin at the
-    // screen's corner, and a new dialog would stand unseen for sway's fifth of
-    // a second. Qt reports every acknowledged change of the window's states
-    // to its QWindow, even one that changes nothing for the widget; a paint
-    // then sends the picture.
+    // size stays: after a refused full screen kwin would leave the window at
+    // the screen's corner, and a new dialog would stand unseen for sway's
+    // fifth of a second. Qt reports every acknowledged change of the window's
+    // states to its QWindow, even one that changes nothing for the widget; a
+    // paint then sends the picture.
     if (watched == Window.windowHandle()) {
         if (event->type() == QEvent::WindowStateChange && OnWayland()) Window.update();
         // Every step the window system reports, also one the widget is not
