@@ -1,5 +1,8 @@
-// Every file kept in the fuzz corpus folders, the seeds and each input that
-// ever broke a rule, runs through its fuzz target's check in every test run.
+// Every file kept in the fuzz corpus folders runs through its fuzz target's
+// check in every test run: the hand-made seeds, named for the case each one
+// shows, the inputs that a long fuzz run found and a merge kept for the
+// coverage they add (named by their hash), and each input that ever broke a
+// rule.
 
 #include <filesystem>
 #include <fstream>
