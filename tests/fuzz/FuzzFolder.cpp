@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "files/FileDescriptor.h"
+
 // The folder and its file are handled with the system's calls alone: the
 // streams and the directory iterators of the standard library took several
 // times the calls for the same work, a noticeable share of every input's time
@@ -15,24 +17,15 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    throw std::filesystem::filesystem_error(what, std::error_code(errno, std::generic_category()));
+[[noreturn]] void Fail(const char* what, int error = errno) {
+    throw std::filesystem::filesystem_error(what, std::error_code(error, std::generic_category()));
 }
 
-// An open file, closed on every way out.
-class OpenFile {
-public:
-    OpenFile(int directory, const char* name, int flags) : Descriptor(::openat(directory, name, flags, 0666)) {
-        if (Descriptor < 0) Fail("open");
-    }
-    ~OpenFile() { ::close(Descriptor); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    [[nodiscard]] int Get() const { return Descriptor; }
-
-private:
-    int Descriptor;
-};
+FileDescriptor Opened(const std::filesystem::path& path, int flags) {
+    FileDescriptor file(path, flags);
+    if (!file.IsOpen()) Fail("open", file.Error());
+    return file;
+}
 
 }  // namespace
 
@@ -85,12 +78,8 @@ bool FuzzFolder::EmptyBut(std::string_view name) const {
 
 void FuzzFolder::Put(std::string_view name, Bytes content) const {
     const int replace = EmptyBut(name) ? O_TRUNC : O_CREAT | O_EXCL;
-    const OpenFile file(::dirfd(Listing), std::string(name).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | replace);
-    while (!content.empty()) {
-        const ssize_t written = ::write(file.Get(), content.data(), content.size());
-        if (written <= 0) Fail("write");
-        content = content.subspan(static_cast<std::size_t>(written));
-    }
+    const FileDescriptor file = Opened(Path / name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | replace);
+    if (const int error = WriteAllAt(file, std::as_bytes(content), 0)) Fail("write", error);
 }
 
 const std::filesystem::path& FuzzFolder::With(std::string_view name, Bytes content) {
@@ -105,13 +94,13 @@ bool FuzzFolder::HoldsOnly(std::string_view name) {
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {
-    const OpenFile file(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC);
+    const FileDescriptor file = Opened(path, O_RDONLY | O_CLOEXEC);
     std::string bytes;
-    std::array<char, 16 * 1024> chunk;  // filled by each read before use
+    std::array<std::byte, 16 * 1024> chunk;  // filled by each read before use
     for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk.data(), chunk.size());
-        if (got < 0) Fail("read");
+        const std::ptrdiff_t got = ReadAt(file, chunk, static_cast<off_t>(bytes.size()));
+        if (got < 0) Fail("read", static_cast<int>(-got));
         if (got == 0) return bytes;
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        bytes.append(reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got));
     }
 }
