@@ -51,9 +51,9 @@ QRgb Premultiplied(QRgb colour, int alpha)
 
 #ifdef QK_FACE_SANS
 // The faces as the font packages install them, in BuiltInFace's order.
-constexpr std::array<FaceFile, 3> FaceFiles{{{QK_FACE_SANS, "fonts-liberation2"},
-                                             {QK_FACE_SANS_BOLD, "fonts-liberation2"},
-                                             {QK_FACE_CONDENSED_BOLD, "fonts-roboto-unhinted"}}};
+constexpr std::array<FaceFile, 3> FaceFiles{{{QK_FACE_SANS, QK_FACE_SANS_PACKAGE},
+                                             {QK_FACE_SANS_BOLD, QK_FACE_SANS_BOLD_PACKAGE},
+                                             {QK_FACE_CONDENSED_BOLD, QK_FACE_CONDENSED_BOLD_PACKAGE}}};
 
 // Each file read once, on first use, and kept for the rest of the run as the
 // built-in faces are; a file that cannot be read gives no bytes.
