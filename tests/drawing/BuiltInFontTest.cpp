@@ -4,13 +4,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "drawing/BuiltInFont.h"
 #include "drawing/Drawing.h"
@@ -49,9 +46,17 @@ QImage Ground(int width, int height)
     return image;
 }
 
+// Ascent and cell height are the game's own rule, not Qt's: the face's
+// ascender and descender scaled to the size in 1/64 pixel, the ascent rounded
+// to the nearest pixel, ascent and descent each rounded up for the cell, so
+// the descenders lie inside it. Every text box of the game was laid out with
+// these numbers. Qt 6.4 to 6.8 measure the same; Qt 6.11 makes the 16-point
+// cell one pixel lower, and the game keeps its own.
 struct FontCase {
     int Points;
     bool Bold;
+    int Ascent;
+    int CellHeight;
 };
 
 class BuiltInFontTest : public ::testing::TestWithParam<FontCase> {};
@@ -92,15 +97,21 @@ TEST_P(BuiltInFontTest, DrawsTheSamePixelsAsQtsTextEngine)
     }
 }
 
-TEST_P(BuiltInFontTest, MeasuresAsQtMeasures)
+TEST_P(BuiltInFontTest, MeasuresItsCellByItsOwnRule)
+{
+    const FontCase c = GetParam();
+    const BuiltInFont& builtIn = BuiltInFont::For(ArialFont(c.Points, c.Bold));
+    EXPECT_EQ(builtIn.Ascent(), c.Ascent);
+    EXPECT_EQ(builtIn.CellHeight(), c.CellHeight);
+}
+
+// Widths are Qt's rule, the design advances cut to 1/64 pixel, on every Qt.
+TEST_P(BuiltInFontTest, MeasuresWidthsAsQtMeasures)
 {
     const FontCase c = GetParam();
     const QFont font = ArialFont(c.Points, c.Bold);
     const QFontMetrics metrics(QtFontFor(font));
-    const QFontMetricsF exact(QtFontFor(font));
     const BuiltInFont& builtIn = BuiltInFont::For(font);
-    EXPECT_EQ(builtIn.Ascent(), metrics.ascent());
-    EXPECT_EQ(builtIn.CellHeight(), static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent())));
     for (const QString& text : Texts()) EXPECT_EQ(builtIn.Width(text), metrics.horizontalAdvance(text)) << text.toStdString();
 }
 
@@ -122,7 +133,9 @@ TEST(FaceFilesTest, TheFirstThatCannotBeReadIsNamedWithItsPackage)
 
 // Every size and weight the game draws in.
 INSTANTIATE_TEST_SUITE_P(GameFonts, BuiltInFontTest,
-                         ::testing::Values(FontCase{8, true}, FontCase{10, false}, FontCase{10, true}, FontCase{12, true},
-                                           FontCase{14, false}, FontCase{14, true}, FontCase{16, false}));
+                         ::testing::Values(FontCase{8, true, 10, 13}, FontCase{10, false, 12, 15},
+                                           FontCase{10, true, 12, 15}, FontCase{12, true, 14, 19},
+                                           FontCase{14, false, 17, 23}, FontCase{14, true, 17, 23},
+                                           FontCase{16, false, 19, 25}));
 
 }  // namespace
