@@ -16,6 +16,7 @@
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
 #include "highscores/InputName.h"
+#include "highscores/Windows1252.h"
 #include "tests/widgets/DialogPixels.h"
 #include "tests/widgets/DialogTestSupport.h"
 #include "tests/widgets/PixelSupport.h"
@@ -466,6 +467,30 @@ TEST_F(DialogTest, TheNameFieldTakesEveryPrintableAsciiCharacter)
                       TypeText(field, typed);
                       EXPECT_EQ(field.text().toStdString(), typed.toStdString());
                   }
+                  Close(dialog, Which::InputName);
+              });
+}
+
+// The name field's face comes from the release's font package, and Debian's
+// releases bring different versions of it: whichever it is, the longest name
+// of the widest letters that highscores.dat can hold shows whole, without
+// scrolling, and the letters' full height fits the field.
+TEST_F(DialogTest, TheNameFieldShowsTheLongestNameOfItsWidestLettersWhole)
+{
+    QLineEdit& field = Window.InputName().EditName();
+    const QFontMetrics metrics(field.font());
+    QChar widest;
+    for (char32_t c = 0x20; c <= 0xFF; ++c)
+        if (InWindows1252(c) && QChar::isPrint(c) &&
+            metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
+            widest = QChar(c);
+    WhileOpen([&] { Open(Window, Which::InputName); },
+              [&](QDialog& dialog) {
+                  TypeText(field, QString(MaxNameLength, widest));
+                  // Qt's text field keeps two pixels inside its frame on either side.
+                  const QRect room = field.contentsRect().adjusted(2, 0, -2, 0);
+                  EXPECT_LE(metrics.horizontalAdvance(field.text()), room.width()) << QString(widest).toStdString();
+                  EXPECT_LE(metrics.height(), room.height());
                   Close(dialog, Which::InputName);
               });
 }

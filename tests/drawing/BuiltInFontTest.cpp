@@ -1,6 +1,7 @@
 // The built-in letters against Qt's own text engine drawing the same face
 // from the same bytes: the pictures of the game must not change by the move
 // from Qt's text to the program's own, on any ground, size or weight.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -8,6 +9,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
 
 #include "drawing/BuiltInFont.h"
 #include "drawing/Drawing.h"
@@ -129,6 +136,111 @@ TEST(FaceFilesTest, TheFirstThatCannotBeReadIsNamedWithItsPackage)
     EXPECT_EQ(UnreadableFaceFile(files),
               QStringLiteral("Die Schriftdatei %1 fehlt oder ist nicht lesbar. Sie gehört zum Paket fonts-b.")
                   .arg(QFile::decodeName(missing)));
+}
+
+// The pictures of the game's letters, known by the face file and the FreeType
+// that rasterises it, as Debian's releases bring them. Liberation Sans 2.1.5
+// is built anew for each release, so its files differ in their bytes, and
+// gives the same pixels on FreeType 2.12 (Debian 12) and 2.13 (Debian 13);
+// FreeType 2.14 (unstable) hints the dots of i and j and some accents a pixel
+// apart. Unstable's Roboto Condensed is version 3, another drawing of the
+// face, in the same box. A face or a FreeType not in the table fails here
+// until its pictures have been looked at and added.
+struct KnownPictures {
+    const char* Face;      // SHA-256 of the face file
+    int FreeTypeMinor;     // FreeType 2.<minor>
+    const char* Pictures;  // SHA-256 of every text in every size of the face
+};
+
+constexpr std::array KnownFacePictures{
+    // Debian 12
+    KnownPictures{"8d91388f1d3604b3b8ae0e3ee2d140e50cd6122f9214514f4aca772540a4076d", 12,
+                  "241dbb54a88a50ef647e51c562ee854c01a92e41a2946ead3252eaf1129c6331"},
+    KnownPictures{"ba0e0dc3f7aca5b0afbc31e800531ee43be3aa79ae35b2ef1f6470a9547765c4", 12,
+                  "eeb6fc0c4251adff63f46cbae127ddbc6890e54d960be86b0b801b4ae11ec89c"},
+    KnownPictures{"7f109b2b6d72e7563522d3c3d2c6c8b79ec5a711bfdf483b93e345eab5b5ef94", 12,
+                  "f909715f654c248a58b297c695709cf63e822d12c2980d9e43be5a3ccd162373"},
+    // Debian 13: the same pictures
+    KnownPictures{"bade59d822652f76e6941aa87b40a87c13d1cc70db98ededb5011127efafd1d3", 13,
+                  "241dbb54a88a50ef647e51c562ee854c01a92e41a2946ead3252eaf1129c6331"},
+    KnownPictures{"1b5f2da6f4cadce4c05b9ecebe3a6fcd374eb95ae443605e799f4c3287978939", 13,
+                  "eeb6fc0c4251adff63f46cbae127ddbc6890e54d960be86b0b801b4ae11ec89c"},
+    KnownPictures{"7f109b2b6d72e7563522d3c3d2c6c8b79ec5a711bfdf483b93e345eab5b5ef94", 13,
+                  "f909715f654c248a58b297c695709cf63e822d12c2980d9e43be5a3ccd162373"},
+    // Debian unstable
+    KnownPictures{"bade59d822652f76e6941aa87b40a87c13d1cc70db98ededb5011127efafd1d3", 14,
+                  "5f883629c1f270e4c97c00c1df14c7b6ff4ae22e3a9e4c2f4c0781ff2a4b2676"},
+    KnownPictures{"1b5f2da6f4cadce4c05b9ecebe3a6fcd374eb95ae443605e799f4c3287978939", 14,
+                  "f289a0646f5a7295533b3ca753724bde33d85cc53c9be50c4dab0f8f18b94f9f"},
+    KnownPictures{"9a02d967db352839b5a7b7ef0730d4713a4cf10228f66ac7f2670ddceb972800", 14,
+                  "b8906b0c3bb24d8195683f0a50a0d71aaaf5210669a855b1da81638a792013d1"},
+};
+
+QByteArray Sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+int FreeTypeMinor()
+{
+    FT_Library library = nullptr;
+    FT_Init_FreeType(&library);
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library, &major, &minor, &patch);
+    FT_Done_FreeType(library);
+    return minor;
+}
+
+// Every text of the test in every size the game draws the face in: the
+// built-in letters for Liberation Sans, Qt's text field for the name entry's
+// condensed face.
+QByteArray PicturesOf(BuiltInFace face)
+{
+    QByteArray all;
+    const auto add = [&](const QImage& image) {
+        all.append(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    };
+    for (const QString& text : Texts()) {
+        if (face == BuiltInFace::CondensedBold) {
+            QImage image = Ground(420, 30);
+            QPainter painter(&image);
+            QFont font(QtFamilyOf(face));
+            font.setBold(true);
+            font.setPixelSize(19);
+            painter.setFont(font);
+            painter.setPen(QColor(255, 255, 0));
+            painter.drawText(3, 24, text);
+            painter.end();
+            add(image);
+            continue;
+        }
+        for (const int points : {8, 10, 12, 14, 16}) {
+            QImage image = Ground(420, 30);
+            QPainter painter(&image);
+            BuiltInFont::For(ArialFont(points, face == BuiltInFace::SansBold)).Draw(painter, {3, 4}, text, Colours::Gold);
+            painter.end();
+            add(image);
+        }
+    }
+    return Sha256(all);
+}
+
+TEST(FacePicturesTest, EveryFaceGivesTheKnownPicturesOfItsFileAndFreeType)
+{
+    const int freeType = FreeTypeMinor();
+    for (const BuiltInFace face : {BuiltInFace::Sans, BuiltInFace::SansBold, BuiltInFace::CondensedBold}) {
+        const QByteArray file = Sha256(FaceBytes(face));
+        const QByteArray pictures = PicturesOf(face);
+        const auto known = std::find_if(KnownFacePictures.begin(), KnownFacePictures.end(), [&](const KnownPictures& k) {
+            return file == k.Face && freeType == k.FreeTypeMinor;
+        });
+        if (known == KnownFacePictures.end())
+            ADD_FAILURE() << "face " << static_cast<int>(face) << " (" << file.toStdString() << ") on FreeType 2."
+                          << freeType << " is not known: look at its pictures, then add it with pictures "
+                          << pictures.toStdString();
+        else
+            EXPECT_EQ(pictures, known->Pictures) << "face " << static_cast<int>(face) << " on FreeType 2." << freeType;
+    }
 }
 
 // Every size and weight the game draws in.
