@@ -60,8 +60,6 @@ private:
     std::array<CellCode, BoardCells> Cells{};
 };
 
-constexpr int MenuButtons = 6;
-
 struct GameState {
     Playfield Board;  // all 'C' at start-up, so a running clock always finds valid codes
     FallingPiece CurrentPiece{};
@@ -81,7 +79,6 @@ struct GameState {
     bool ShowGrid = false;
     bool DialogOpen = false;
     bool WithLevels = false;
-    std::array<bool, MenuButtons> MenuHover{};
     HighScoreTable HighScores{};
 };
 

@@ -6,21 +6,24 @@
 #include <QPoint>
 #include <QRect>
 
-#include <array>
 #include <optional>
 
 #include "drawing/Images.h"
-#include "engine/GameState.h"
+
+// The menu's buttons, from the top down.
+enum class MenuButton { Start, Options, Help, HighScores, Info, Exit };
+constexpr int MenuButtons = static_cast<int>(MenuButton::Exit) + 1;
 
 namespace MenuLayout {
 // MenuBuffer shows the window rectangle (30, 150) 120 x 221.
 constexpr QRect WindowRect{30, 150, 120, 221};
 constexpr int ButtonPitch = 36;
+constexpr int ButtonHeight = 30;
 }  // namespace MenuLayout
 
 // The button whose hot zone holds the window point, if any. The zones'
 // borders belong to no button.
-std::optional<int> MenuButtonAt(QPoint windowPoint);
+std::optional<MenuButton> MenuButtonAt(QPoint windowPoint);
 
-// A newly made MenuBuffer with all six buttons, red where hovered, gold elsewhere.
-QImage ComposeMenu(const Images& images, const std::array<bool, MenuButtons>& hover);
+// A newly made MenuBuffer with all six buttons, the hovered one red, the others gold.
+QImage ComposeMenu(const Images& images, std::optional<MenuButton> hovered);

@@ -147,7 +147,6 @@ void TfrmMain::FormCreate()
     Pictures = CreateImages();
     setFixedSize(Pictures.WindowBackground.size());
     Surface.Resize(size());
-    Game.MenuHover.fill(false);
     // An error here is reported and skips the rest; the window opens all the same.
     GuardHandler(this, [this] {
         EnsureHighScoreFile(ResultsDir(), Game.HighScores);
@@ -210,7 +209,7 @@ void TfrmMain::DrawPlayfield()
 
 void TfrmMain::DrawMenu()
 {
-    Surface.Copy(ComposeMenu(Pictures, Game.MenuHover), MenuLayout::WindowRect.topLeft());
+    Surface.Copy(ComposeMenu(Pictures, MenuHover), MenuLayout::WindowRect.topLeft());
 }
 
 void TfrmMain::FormPaint()
@@ -218,42 +217,40 @@ void TfrmMain::FormPaint()
     CopyPixels(Surface.Picture(), {0, 0}, Pictures.WindowBackground, Pictures.WindowBackground.rect());
     ComposePlayfieldInPicture();
     QPainter painter(&Surface.Picture());
-    CopyImage(painter, MenuLayout::WindowRect.topLeft(), ComposeMenu(Pictures, Game.MenuHover));
+    CopyImage(painter, MenuLayout::WindowRect.topLeft(), ComposeMenu(Pictures, MenuHover));
     painter.end();
     if (Game.DialogOpen) DrawHatch(Surface.Picture());
 }
 
 void TfrmMain::FormMouseMove(int x, int y)
 {
-    Game.MenuHover.fill(false);
-    const std::optional<int> button = MenuButtonAt({x, y});
-    if (button) Game.MenuHover[static_cast<std::size_t>(*button)] = true;
-    setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    MenuHover = MenuButtonAt({x, y});
+    setCursor(MenuHover ? Qt::PointingHandCursor : Qt::ArrowCursor);
     DrawMenu();
 }
 
 void TfrmMain::FormMouseDown(int x, int y)
 {
-    // Any mouse button, at once; the hover flags stay as the last move left them.
-    const std::optional<int> button = MenuButtonAt({x, y});
+    // Any mouse button, at once; the hovered button stays as the last move left it.
+    const std::optional<MenuButton> button = MenuButtonAt({x, y});
     if (!button) return;
     switch (*button) {
-    case 0:
+    case MenuButton::Start:
         StartNewGame(Game, *this);
         break;
-    case 1:
+    case MenuButton::Options:
         OpenDialogFromMenu<TfrmOptions>();
         break;
-    case 2:
+    case MenuButton::Help:
         OpenDialogFromMenu<TfrmHelp>();
         break;
-    case 3:
+    case MenuButton::HighScores:
         OpenDialogFromMenu<TfrmHighScore>();
         break;
-    case 4:
+    case MenuButton::Info:
         OpenDialogFromMenu<TfrmInfo>();
         break;
-    case 5:
+    case MenuButton::Exit:
         OpenDialogFromMenu<TfrmExit>();
         break;
     }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "drawing/Images.h"
 #include "drawing/WindowSurface.h"
@@ -15,6 +16,7 @@
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
 #include "files/GameFolders.h"
+#include "mainwindow/Menu.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -40,6 +42,7 @@ public:
 
     GameState& State() { return Game; }
     const QTimer& Timer1() const { return GameTimer; }
+    std::optional<MenuButton> HoveredButton() const { return MenuHover; }
 
     // GameHost
     bool Timer1Enabled() const override;
@@ -92,6 +95,8 @@ private:
 
     GameFolders Folders;
     GameState Game;
+    // The menu button under the pointer, drawn red; the last move sets it.
+    std::optional<MenuButton> MenuHover;
     QTimer GameTimer;
     Images Pictures;
     WindowSurface Surface;

@@ -11,7 +11,7 @@ namespace {
 
 struct ZoneCase {
     QPoint At;
-    std::optional<int> Button;
+    std::optional<MenuButton> Button;
 };
 
 class HotZoneTest : public ::testing::TestWithParam<ZoneCase> {};
@@ -23,10 +23,12 @@ TEST_P(HotZoneTest, OnlyPointsStrictlyInsideAZoneHitItsButton)
 
 INSTANTIATE_TEST_SUITE_P(
     Points, HotZoneTest,
-    ::testing::Values(ZoneCase{{90, 165}, 0}, ZoneCase{{90, 201}, 1}, ZoneCase{{90, 237}, 2}, ZoneCase{{90, 273}, 3},
-                      ZoneCase{{90, 309}, 4}, ZoneCase{{90, 345}, 5},
+    ::testing::Values(ZoneCase{{90, 165}, MenuButton::Start}, ZoneCase{{90, 201}, MenuButton::Options},
+                      ZoneCase{{90, 237}, MenuButton::Help}, ZoneCase{{90, 273}, MenuButton::HighScores},
+                      ZoneCase{{90, 309}, MenuButton::Info}, ZoneCase{{90, 345}, MenuButton::Exit},
                       // the corners just inside
-                      ZoneCase{{31, 151}, 0}, ZoneCase{{149, 179}, 0}, ZoneCase{{31, 331}, 5}, ZoneCase{{149, 359}, 5},
+                      ZoneCase{{31, 151}, MenuButton::Start}, ZoneCase{{149, 179}, MenuButton::Start},
+                      ZoneCase{{31, 331}, MenuButton::Exit}, ZoneCase{{149, 359}, MenuButton::Exit},
                       // the borders
                       ZoneCase{{30, 165}, std::nullopt}, ZoneCase{{150, 165}, std::nullopt},
                       ZoneCase{{90, 150}, std::nullopt}, ZoneCase{{90, 180}, std::nullopt},
@@ -58,9 +60,7 @@ protected:
 TEST_P(MenuButtonTest, TheHoveredButtonIsRedAndAllOthersGold)
 {
     const int hovered = GetParam();
-    std::array<bool, MenuButtons> hover{};
-    hover[static_cast<std::size_t>(hovered)] = true;
-    const QImage menu = ComposeMenu(SheetImages(), hover);
+    const QImage menu = ComposeMenu(SheetImages(), static_cast<MenuButton>(hovered));
     ASSERT_EQ(menu.size(), QSize(120, 221));
     for (int i = 0; i < MenuButtons; ++i) {
         const QColor& colour = i == hovered ? Colours::HoverRed : Colours::Gold;
@@ -97,9 +97,8 @@ QImage MenuFromTable(int hovered, bool withLabels)
 
 TEST_P(MenuButtonTest, TheMenuIsTheTableDrawnWithTheHoveredButtonRed)
 {
-    std::array<bool, MenuButtons> hover{};
-    hover[static_cast<std::size_t>(GetParam())] = true;
-    EXPECT_EQ(ImageDiff(ComposeMenu(SheetImages(), hover), MenuFromTable(GetParam(), true)), std::nullopt);
+    EXPECT_EQ(ImageDiff(ComposeMenu(SheetImages(), static_cast<MenuButton>(GetParam())), MenuFromTable(GetParam(), true)),
+              std::nullopt);
 }
 
 TEST_P(MenuButtonTest, TheLabelXValuesCentreTheLabels)
