@@ -79,6 +79,9 @@ struct GameState {
     bool ShowGrid = false;
     bool DialogOpen = false;
     bool WithLevels = false;
+    // One flag a menu button, from the top (mainwindow/Menu.h names them);
+    // at most one is set: the button under the pointer, drawn red.
+    std::array<bool, 6> MenuHover{};
     HighScoreTable HighScores{};
 };
 

@@ -54,13 +54,13 @@ std::optional<MenuButton> MenuButtonAt(QPoint windowPoint)
     return std::nullopt;
 }
 
-QImage ComposeMenu(const Images& images, std::optional<MenuButton> hovered)
+QImage ComposeMenu(const Images& images, const std::array<bool, MenuButtons>& hover)
 {
     QImage menuBuffer = MakeBackBuffer(WindowRect.width(), WindowRect.height());
     QPainter painter(&menuBuffer);
     CopyRect(painter, {0, 0}, images.WindowBackground, WindowRect);
     painter.setFont(ArialFont(14, false));
     for (int place = 0; place < MenuButtons; ++place)
-        DrawMenuButton(painter, place, hovered == static_cast<MenuButton>(place));
+        DrawMenuButton(painter, place, hover[static_cast<std::size_t>(place)]);
     return menuBuffer;
 }

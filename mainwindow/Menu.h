@@ -6,13 +6,17 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <optional>
+#include <tuple>
 
 #include "drawing/Images.h"
+#include "engine/GameState.h"
 
 // The menu's buttons, from the top down.
 enum class MenuButton { Start, Options, Help, HighScores, Info, Exit };
 constexpr int MenuButtons = static_cast<int>(MenuButton::Exit) + 1;
+static_assert(MenuButtons == std::tuple_size_v<decltype(GameState::MenuHover)>, "one hover flag a button");
 
 namespace MenuLayout {
 // MenuBuffer shows the window rectangle (30, 150) 120 x 221.
@@ -25,5 +29,5 @@ constexpr int ButtonHeight = 30;
 // borders belong to no button.
 std::optional<MenuButton> MenuButtonAt(QPoint windowPoint);
 
-// A newly made MenuBuffer with all six buttons, the hovered one red, the others gold.
-QImage ComposeMenu(const Images& images, std::optional<MenuButton> hovered);
+// A newly made MenuBuffer with all six buttons, red where hovered, gold elsewhere.
+QImage ComposeMenu(const Images& images, const std::array<bool, MenuButtons>& hover);

@@ -147,6 +147,7 @@ void TfrmMain::FormCreate()
     Pictures = CreateImages();
     setFixedSize(Pictures.WindowBackground.size());
     Surface.Resize(size());
+    Game.MenuHover.fill(false);
     // An error here is reported and skips the rest; the window opens all the same.
     GuardHandler(this, [this] {
         EnsureHighScoreFile(ResultsDir(), Game.HighScores);
@@ -209,7 +210,7 @@ void TfrmMain::DrawPlayfield()
 
 void TfrmMain::DrawMenu()
 {
-    Surface.Copy(ComposeMenu(Pictures, MenuHover), MenuLayout::WindowRect.topLeft());
+    Surface.Copy(ComposeMenu(Pictures, Game.MenuHover), MenuLayout::WindowRect.topLeft());
 }
 
 void TfrmMain::FormPaint()
@@ -217,21 +218,23 @@ void TfrmMain::FormPaint()
     CopyPixels(Surface.Picture(), {0, 0}, Pictures.WindowBackground, Pictures.WindowBackground.rect());
     ComposePlayfieldInPicture();
     QPainter painter(&Surface.Picture());
-    CopyImage(painter, MenuLayout::WindowRect.topLeft(), ComposeMenu(Pictures, MenuHover));
+    CopyImage(painter, MenuLayout::WindowRect.topLeft(), ComposeMenu(Pictures, Game.MenuHover));
     painter.end();
     if (Game.DialogOpen) DrawHatch(Surface.Picture());
 }
 
 void TfrmMain::FormMouseMove(int x, int y)
 {
-    MenuHover = MenuButtonAt({x, y});
-    setCursor(MenuHover ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Game.MenuHover.fill(false);
+    const std::optional<MenuButton> button = MenuButtonAt({x, y});
+    if (button) Game.MenuHover[static_cast<std::size_t>(*button)] = true;
+    setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     DrawMenu();
 }
 
 void TfrmMain::FormMouseDown(int x, int y)
 {
-    // Any mouse button, at once; the hovered button stays as the last move left it.
+    // Any mouse button, at once; the hover flags stay as the last move left them.
     const std::optional<MenuButton> button = MenuButtonAt({x, y});
     if (!button) return;
     switch (*button) {

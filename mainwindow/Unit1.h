@@ -42,7 +42,6 @@ public:
 
     GameState& State() { return Game; }
     const QTimer& Timer1() const { return GameTimer; }
-    std::optional<MenuButton> HoveredButton() const { return MenuHover; }
 
     // GameHost
     bool Timer1Enabled() const override;
@@ -95,8 +94,6 @@ private:
 
     GameFolders Folders;
     GameState Game;
-    // The menu button under the pointer, drawn red; the last move sets it.
-    std::optional<MenuButton> MenuHover;
     QTimer GameTimer;
     Images Pictures;
     WindowSurface Surface;

@@ -137,7 +137,7 @@ TEST_P(HoverTest, ThePointerTurnsItsButtonRedAndBecomesAHand)
     const QImage screen = OnScreen();
     for (int i = 0; i < MenuButtons; ++i) {
         const bool hot = hover.Button == i;
-        EXPECT_EQ(Window.HoveredButton() == static_cast<MenuButton>(i), hot) << i;
+        EXPECT_EQ(Window.State().MenuHover[static_cast<std::size_t>(i)], hot) << i;
         for (int x : {30, 31, 148, 149})
             EXPECT_EQ(At(screen, x, 165 + 36 * i), hot ? Colours::HoverRed : Colours::Gold) << i << " at x " << x;
     }
@@ -243,7 +243,7 @@ TEST(MainWindowStartTest, FormCreateLeavesAnExistingHighScoreFileAndReadsTheOpti
     EXPECT_EQ(file.readAll(), existing);
     EXPECT_TRUE(window.State().ShowGrid);
     EXPECT_EQ(window.State().BlockStyle, 2);
-    EXPECT_EQ(window.HoveredButton(), std::nullopt);
+    EXPECT_EQ(window.State().MenuHover, (std::array<bool, MenuButtons>{}));
 }
 
 TEST(MainWindowStartTest, APlayersOwnFoldersAreMadeWhenFirstNeeded)

@@ -60,7 +60,9 @@ protected:
 TEST_P(MenuButtonTest, TheHoveredButtonIsRedAndAllOthersGold)
 {
     const int hovered = GetParam();
-    const QImage menu = ComposeMenu(SheetImages(), static_cast<MenuButton>(hovered));
+    std::array<bool, MenuButtons> hover{};
+    hover[static_cast<std::size_t>(hovered)] = true;
+    const QImage menu = ComposeMenu(SheetImages(), hover);
     ASSERT_EQ(menu.size(), QSize(120, 221));
     for (int i = 0; i < MenuButtons; ++i) {
         const QColor& colour = i == hovered ? Colours::HoverRed : Colours::Gold;
@@ -97,8 +99,9 @@ QImage MenuFromTable(int hovered, bool withLabels)
 
 TEST_P(MenuButtonTest, TheMenuIsTheTableDrawnWithTheHoveredButtonRed)
 {
-    EXPECT_EQ(ImageDiff(ComposeMenu(SheetImages(), static_cast<MenuButton>(GetParam())), MenuFromTable(GetParam(), true)),
-              std::nullopt);
+    std::array<bool, MenuButtons> hover{};
+    hover[static_cast<std::size_t>(GetParam())] = true;
+    EXPECT_EQ(ImageDiff(ComposeMenu(SheetImages(), hover), MenuFromTable(GetParam(), true)), std::nullopt);
 }
 
 TEST_P(MenuButtonTest, TheLabelXValuesCentreTheLabels)
