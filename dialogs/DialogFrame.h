@@ -28,7 +28,7 @@ struct DialogContext {
     QWidget& Owner;  // the main window
     GameState& Game;
     const Images& Pictures;
-    GameHost& Host;  // its repaint and the program's folder
+    GameHost& Host;  // its repaint, and the folders of the levels, results and options
 };
 
 // A push button drawn by the program: the outline from (X1, Y1) to (X2, Y2),

@@ -60,8 +60,6 @@ private:
     std::array<CellCode, BoardCells> Cells{};
 };
 
-constexpr int MenuButtons = 6;
-
 struct GameState {
     Playfield Board;  // all 'C' at start-up, so a running clock always finds valid codes
     FallingPiece CurrentPiece{};
@@ -81,7 +79,9 @@ struct GameState {
     bool ShowGrid = false;
     bool DialogOpen = false;
     bool WithLevels = false;
-    std::array<bool, MenuButtons> MenuHover{};
+    // One flag a menu button, from the top (mainwindow/Menu.h names them);
+    // at most one is set: the button under the pointer, drawn red.
+    std::array<bool, 6> MenuHover{};
     HighScoreTable HighScores{};
 };
 

@@ -1,5 +1,6 @@
 #include "engine/PieceGenerator.h"
 
+#include <algorithm>
 #include <cassert>
 #include <random>
 
@@ -28,17 +29,23 @@ constexpr int UsedCells(PieceKind kind) {
     return kind == DynamiteKind || kind == BombKind ? BombCells : 4;
 }
 
-// One draw of 0..39: 27 makes dynamite, 12 and 28 a bomb, the rest one of
-// the seven four-cell kinds with equal odds.
+// A kind is one roll of a die: the dynamite's side, a bomb's side, or on every
+// other side one of the four-cell kinds with equal odds, drawn from the same
+// source. Which sides they are decides the piece that a time of day gives.
+constexpr int RollSides = 40;
+constexpr int DynamiteSide = 27;
+constexpr std::array<int, 2> BombSides{12, 28};
+constexpr int LastFourCellKind = DynamiteKind - 1;  // the four-cell kinds come before the bombs
+
 PieceKind DrawKind(std::mt19937& random) {
-    const int roll = std::uniform_int_distribution<int>(0, 39)(random);
-    if (roll == 27) {
+    const int roll = std::uniform_int_distribution<int>(0, RollSides - 1)(random);
+    if (roll == DynamiteSide) {
         return DynamiteKind;
     }
-    if (roll == 12 || roll == 28) {
+    if (std::ranges::find(BombSides, roll) != BombSides.end()) {
         return BombKind;
     }
-    return static_cast<PieceKind>(std::uniform_int_distribution<int>(0, 6)(random));
+    return static_cast<PieceKind>(std::uniform_int_distribution<int>(0, LastFourCellKind)(random));
 }
 
 // Draws until the kind differs from the next piece, so that two pieces in a

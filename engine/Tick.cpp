@@ -14,13 +14,6 @@ constexpr int RowsPerSpeedUp = 5;
 constexpr int RowsPerLevel = 10;
 constexpr int ClearedRowsShownMs = 200;
 
-// Points for the rows removed by one landing; five or more score nothing.
-constexpr std::array<std::int32_t, 5> PointsForRows{0, 100, 300, 600, 1000};
-
-constexpr std::int32_t PointsFor(int rows) {
-    return rows < static_cast<int>(PointsForRows.size()) ? PointsForRows[static_cast<std::size_t>(rows)] : 0;
-}
-
 std::int32_t RowsSinceLastChange(const GameState& state) {
     return state.Lines - state.LinesAtLastChange;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The folder of the running program's file, where the game keeps its files.
+// The folder of the running program's file, where the portable game keeps
+// all its files.
 
 #include <filesystem>
 

@@ -3,18 +3,21 @@
 #include <QPainter>
 #include <QString>
 
+#include <array>
+
 #include "drawing/Drawing.h"
 
 namespace {
 
 using namespace MenuLayout;
 
-struct MenuButton {
-    const char* Label;
-    int LabelX;  // centred by hand
+struct ButtonLabel {
+    const char* Text;
+    int X;  // centred by hand
 };
 
-constexpr std::array<MenuButton, MenuButtons> Buttons{{
+// In the order of MenuButton.
+constexpr std::array<ButtonLabel, MenuButtons> Labels{{
     {"Start", 43},
     {"Optionen", 23},
     {"Hilfe", 45},
@@ -23,25 +26,30 @@ constexpr std::array<MenuButton, MenuButtons> Buttons{{
     {"Ende", 38},
 }};
 
-void DrawMenuButton(QPainter& painter, int index, bool hovered)
+// Within the menu, the top of the button at this place from the top.
+constexpr int ButtonTop(int place)
+{
+    return ButtonPitch * place;
+}
+
+void DrawMenuButton(QPainter& painter, int place, bool hovered)
 {
     const QColor& colour = hovered ? Colours::HoverRed : Colours::Gold;
-    const int top = ButtonPitch * index;
-    DrawRoundedOutline(painter, 1, top + 1, 120, top + 30, colour);
-    const MenuButton& button = Buttons[static_cast<std::size_t>(index)];
-    DrawShadowText(painter, button.LabelX, top + 5, QString::fromUtf8(button.Label), colour, 1, 1);
+    const int top = ButtonTop(place);
+    DrawRoundedOutline(painter, 1, top + 1, WindowRect.width(), top + ButtonHeight, colour);
+    const ButtonLabel& label = Labels[static_cast<std::size_t>(place)];
+    DrawShadowText(painter, label.X, top + 5, QString::fromUtf8(label.Text), colour, 1, 1);
 }
 
 }  // namespace
 
-std::optional<int> MenuButtonAt(QPoint windowPoint)
+std::optional<MenuButton> MenuButtonAt(QPoint windowPoint)
 {
-    const int x = windowPoint.x();
-    const int y = windowPoint.y();
-    if (x <= 30 || x >= 150) return std::nullopt;
-    for (int i = 0; i < MenuButtons; ++i) {
-        const int top = 150 + ButtonPitch * i;
-        if (top < y && y < top + 30) return i;
+    const QPoint inMenu = windowPoint - WindowRect.topLeft();
+    if (inMenu.x() <= 0 || inMenu.x() >= WindowRect.width()) return std::nullopt;
+    for (int place = 0; place < MenuButtons; ++place) {
+        const int top = ButtonTop(place);
+        if (top < inMenu.y() && inMenu.y() < top + ButtonHeight) return static_cast<MenuButton>(place);
     }
     return std::nullopt;
 }
@@ -52,6 +60,7 @@ QImage ComposeMenu(const Images& images, const std::array<bool, MenuButtons>& ho
     QPainter painter(&menuBuffer);
     CopyRect(painter, {0, 0}, images.WindowBackground, WindowRect);
     painter.setFont(ArialFont(14, false));
-    for (int i = 0; i < MenuButtons; ++i) DrawMenuButton(painter, i, hover[static_cast<std::size_t>(i)]);
+    for (int place = 0; place < MenuButtons; ++place)
+        DrawMenuButton(painter, place, hover[static_cast<std::size_t>(place)]);
     return menuBuffer;
 }

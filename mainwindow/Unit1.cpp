@@ -226,7 +226,7 @@ void TfrmMain::FormPaint()
 void TfrmMain::FormMouseMove(int x, int y)
 {
     Game.MenuHover.fill(false);
-    const std::optional<int> button = MenuButtonAt({x, y});
+    const std::optional<MenuButton> button = MenuButtonAt({x, y});
     if (button) Game.MenuHover[static_cast<std::size_t>(*button)] = true;
     setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     DrawMenu();
@@ -235,25 +235,25 @@ void TfrmMain::FormMouseMove(int x, int y)
 void TfrmMain::FormMouseDown(int x, int y)
 {
     // Any mouse button, at once; the hover flags stay as the last move left them.
-    const std::optional<int> button = MenuButtonAt({x, y});
+    const std::optional<MenuButton> button = MenuButtonAt({x, y});
     if (!button) return;
     switch (*button) {
-    case 0:
+    case MenuButton::Start:
         StartNewGame(Game, *this);
         break;
-    case 1:
+    case MenuButton::Options:
         OpenDialogFromMenu<TfrmOptions>();
         break;
-    case 2:
+    case MenuButton::Help:
         OpenDialogFromMenu<TfrmHelp>();
         break;
-    case 3:
+    case MenuButton::HighScores:
         OpenDialogFromMenu<TfrmHighScore>();
         break;
-    case 4:
+    case MenuButton::Info:
         OpenDialogFromMenu<TfrmInfo>();
         break;
-    case 5:
+    case MenuButton::Exit:
         OpenDialogFromMenu<TfrmExit>();
         break;
     }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "drawing/Images.h"
 #include "drawing/WindowSurface.h"
@@ -15,6 +16,7 @@
 #include "engine/GameHost.h"
 #include "engine/GameState.h"
 #include "files/GameFolders.h"
+#include "mainwindow/Menu.h"
 
 class QCloseEvent;
 class QKeyEvent;

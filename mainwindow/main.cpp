@@ -31,7 +31,8 @@ void UseWholeScaleFactors()
 
 // On a Wayland desktop the game is a native Wayland client: it runs in a
 // session without any X server, and on a scaled screen the compositor shows
-// its whole-number scaled pictures pixel for pixel (README, "Wayland").
+// its whole-number scaled pictures pixel for pixel, where through XWayland
+// it enlarges them with its own filter.
 // Without Qt's Wayland plugin it falls back to X11. QT_QPA_PLATFORM, when
 // set, always decides.
 void ChooseWindowSystem()

@@ -1,9 +1,12 @@
 // The help and info pages and how the pages without buttons close.
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +15,8 @@
 #include "dialogs/Help.h"
 #include "dialogs/InfoDlg.h"
 #include "drawing/Drawing.h"
+#include "engine/Bombs.h"
+#include "engine/Tick.h"
 #include "highscores/Highscore.h"
 #include "mainwindow/Unit1.h"
 #include "tests/files/ProgramFolder.h"
@@ -203,6 +208,33 @@ const std::vector<PageCase> Pages{
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageLinesTest, ::testing::ValuesIn(Pages),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The help page tells the points in German words of its own, and they must
+// be the rules' points: a line for each number of rows the table scores, and
+// on each bomb's lines the points of a destroyed block. The lines are those
+// that the test above finds on the page.
+TEST(HelpPointsTest, TheHelpPageGivesThePointsOfTheRules)
+{
+    const QRegularExpression rowsLine(QStringLiteral("^(\\d+) Zeilen?: (\\d+) Punkte$"));
+    const QRegularExpression blockLine(QStringLiteral("erhalten Sie (\\d+) Punkte\\.$"));
+    const PageCase& help = Pages.front();
+    ASSERT_STREQ(help.Name, "Help");
+    std::map<int, std::int32_t> onPage;
+    int blockLines = 0;
+    for (const PageLine& line : help.Lines) {
+        const QString text = QString::fromUtf16(line.Text);
+        if (const QRegularExpressionMatch rows = rowsLine.match(text); rows.hasMatch())
+            onPage[rows.captured(1).toInt()] = rows.captured(2).toInt();
+        if (const QRegularExpressionMatch block = blockLine.match(text); block.hasMatch()) {
+            EXPECT_EQ(block.captured(1).toInt(), PointsPerDestroyedBlock) << text.toStdString();
+            ++blockLines;
+        }
+    }
+    std::map<int, std::int32_t> table;
+    for (int rows = 1; rows < static_cast<int>(PointsForRows.size()); ++rows) table[rows] = PointsFor(rows);
+    EXPECT_EQ(onPage, table);
+    EXPECT_EQ(blockLines, 2) << "one line for each bomb";
+}
 
 enum class Act { Escape, OtherKeys, LeftClick, RightClick };
 

@@ -26,8 +26,9 @@ struct Frame {
 
 class FakeHost : public GameHost {
 public:
-    explicit FakeHost(GameState& state, std::filesystem::path programDir = {})
-        : State(state), Folder(std::move(programDir)) {}
+    // One folder for level.dat, highscores.dat and Options.ini, as the portable game has them.
+    explicit FakeHost(GameState& state, std::filesystem::path folder = {})
+        : State(state), Folder(std::move(folder)) {}
 
     bool Timer1Enabled() const override { return TimerOn; }
     void SetTimer1Enabled(bool enabled) override { TimerOn = enabled; }

@@ -15,7 +15,7 @@
 
 namespace {
 
-// A running game whose program folder is a fresh temporary folder.
+// A running game whose levels folder is a fresh temporary folder.
 class LevelFile : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -56,11 +56,6 @@ constexpr std::uint8_t RotationsOf(PieceKind kind) {
     return rotations[static_cast<std::size_t>(kind)];
 }
 
-constexpr std::int32_t PointsForRows(std::int32_t rows) {
-    constexpr std::array<std::int32_t, 5> points{0, 100, 300, 600, 1000};
-    return rows < 5 ? points[static_cast<std::size_t>(rows)] : 0;  // five or more score nothing
-}
-
 enum class Event { Start, Tick, Key };
 
 class Soak : public ::testing::Test {
@@ -181,7 +176,7 @@ void Soak::CheckCounters(const GameState& before, const std::string& where) cons
     EXPECT_GE(state.LinesAtLastChange, 0) << where;
     if (!GameStarted) {
         const std::int32_t rows = state.Lines - before.Lines;
-        const std::int32_t bombPoints = state.Score - before.Score - PointsForRows(rows);
+        const std::int32_t bombPoints = state.Score - before.Score - PointsFor(rows);
         EXPECT_TRUE(rows >= 0 && rows <= BoardRows) << rows << " rows at once" << where;
         EXPECT_TRUE(bombPoints >= 0 && bombPoints <= 25 * 30 && bombPoints % 30 == 0)
             << "points " << before.Score << " -> " << state.Score << " for " << rows << " rows" << where;

@@ -271,7 +271,7 @@ TEST_F(ClearRows, RowsSixteenAndSeventeenTakeRowsFourteenAndFifteen) {
     EXPECT_EQ(RowText(state.Board, 16), "3..........");
     EXPECT_EQ(CountBlocks(state.Board), 3);
     EXPECT_EQ(state.Lines, 2);
-    EXPECT_EQ(state.Score, 300);
+    EXPECT_EQ(state.Score, PointsForRows[2]);
 }
 
 TEST_F(ClearRows, GapsApartAreClosedFromTheTopDown) {
@@ -328,7 +328,10 @@ struct RowsAndPoints {
     friend std::ostream& operator<<(std::ostream& out, const RowsAndPoints& r) { return out << r.Rows << " rows"; }
 };
 
-constexpr std::array<RowsAndPoints, 6> PointsTable{{{1, 100}, {2, 300}, {3, 600}, {4, 1000}, {5, 0}, {6, 0}}};
+// One to four rows score the rules' table, whose numbers the help page's
+// test compares with the page; five rows or more score nothing.
+constexpr std::array<RowsAndPoints, 6> PointsTable{
+    {{1, PointsForRows[1]}, {2, PointsForRows[2]}, {3, PointsForRows[3]}, {4, PointsForRows[4]}, {5, 0}, {6, 0}}};
 
 class ClearRowsScore : public Tick, public ::testing::WithParamInterface<RowsAndPoints> {};
 

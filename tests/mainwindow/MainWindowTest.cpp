@@ -10,6 +10,7 @@
 
 #include "dialogs/OptionsFile.h"
 #include "drawing/Drawing.h"
+#include "mainwindow/Menu.h"
 #include "mainwindow/Playfield.h"
 #include "mainwindow/Unit1.h"
 #include "tests/widgets/PixelSupport.h"

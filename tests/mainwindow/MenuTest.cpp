@@ -11,7 +11,7 @@ namespace {
 
 struct ZoneCase {
     QPoint At;
-    std::optional<int> Button;
+    std::optional<MenuButton> Button;
 };
 
 class HotZoneTest : public ::testing::TestWithParam<ZoneCase> {};
@@ -23,10 +23,12 @@ TEST_P(HotZoneTest, OnlyPointsStrictlyInsideAZoneHitItsButton)
 
 INSTANTIATE_TEST_SUITE_P(
     Points, HotZoneTest,
-    ::testing::Values(ZoneCase{{90, 165}, 0}, ZoneCase{{90, 201}, 1}, ZoneCase{{90, 237}, 2}, ZoneCase{{90, 273}, 3},
-                      ZoneCase{{90, 309}, 4}, ZoneCase{{90, 345}, 5},
+    ::testing::Values(ZoneCase{{90, 165}, MenuButton::Start}, ZoneCase{{90, 201}, MenuButton::Options},
+                      ZoneCase{{90, 237}, MenuButton::Help}, ZoneCase{{90, 273}, MenuButton::HighScores},
+                      ZoneCase{{90, 309}, MenuButton::Info}, ZoneCase{{90, 345}, MenuButton::Exit},
                       // the corners just inside
-                      ZoneCase{{31, 151}, 0}, ZoneCase{{149, 179}, 0}, ZoneCase{{31, 331}, 5}, ZoneCase{{149, 359}, 5},
+                      ZoneCase{{31, 151}, MenuButton::Start}, ZoneCase{{149, 179}, MenuButton::Start},
+                      ZoneCase{{31, 331}, MenuButton::Exit}, ZoneCase{{149, 359}, MenuButton::Exit},
                       // the borders
                       ZoneCase{{30, 165}, std::nullopt}, ZoneCase{{150, 165}, std::nullopt},
                       ZoneCase{{90, 150}, std::nullopt}, ZoneCase{{90, 180}, std::nullopt},
