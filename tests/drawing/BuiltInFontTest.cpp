@@ -107,7 +107,8 @@ TEST_P(BuiltInFontTest, DrawsTheSamePixelsAsQtsTextEngine)
 TEST_P(BuiltInFontTest, MeasuresItsCellByItsOwnRule)
 {
     const FontCase c = GetParam();
-    const BuiltInFont& builtIn = BuiltInFont::For(ArialFont(c.Points, c.Bold));
+    const QFont font = ArialFont(c.Points, c.Bold);
+    const BuiltInFont& builtIn = BuiltInFont::For(font);
     EXPECT_EQ(builtIn.Ascent(), c.Ascent);
     EXPECT_EQ(builtIn.CellHeight(), c.CellHeight);
 }
