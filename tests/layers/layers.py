@@ -13,6 +13,7 @@ Usage: layers.py SOURCE-DIR LIBRARY-LINKS [PLAIN-FILE...]   check the tree
 """
 import pathlib
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -114,10 +115,19 @@ def check_links(targets):
     return faults
 
 
+def run_check(root, links, plain_files):
+    """The check as ctest runs it, in a process of its own: its exit status
+    and what it printed."""
+    done = subprocess.run([sys.executable, __file__, str(root), str(links), *plain_files],
+                          capture_output=True, text=True, check=False)
+    return done.returncode, done.stdout.splitlines()
+
+
 def self_test():
     """A tree with an include that reaches up, two folders that include each
     other, a plain C++ unit that uses Qt, a folder on no layer and a library
-    that links up: each is named."""
+    that links up: each is named, and the check fails. The same tree without
+    its faults passes."""
     with tempfile.TemporaryDirectory() as tmp:
         root = pathlib.Path(tmp)
         files = {
@@ -139,7 +149,17 @@ def self_test():
                          + "\nfiles qk_files STATIC_LIBRARY qk_engine"
                          + "\nfiles qk_paths STATIC_LIBRARY"
                          + "\nmainwindow quaderkaskade EXECUTABLE qk_mainwindow\n")
-        found = check(root, links, ["highscores/HighScoreFile.cpp", "highscores/HighScoreNames.cpp"])
+        plain = ["highscores/HighScoreFile.cpp", "highscores/HighScoreNames.cpp"]
+        status, printed = run_check(root, links, plain)
+        found = printed[:-1 - len(LAYERS)]
+        for name in ["engine/Rules.h", "dialogs/Frame.h", "highscores/Table.h", "highscores/HighScoreNames.h",
+                     "widgets/Knob.cpp", "tests/engine/RulesTest.cpp"]:
+            (root / name).unlink()
+        (root / "highscores/HighScoreFile.cpp").write_text('#include "files/IoError.h"\n')
+        links.write_text("\n".join(f"{f} qk_{f} STATIC_LIBRARY Qt6::Widgets" for f in RANK if f != "files")
+                         + "\nfiles qk_files STATIC_LIBRARY"
+                         + "\nmainwindow quaderkaskade EXECUTABLE qk_mainwindow\n")
+        clean_status, clean_printed = run_check(root, links, ["highscores/HighScoreFile.cpp"])
     expected = [
         "dialogs/Frame.h:1: includes \"highscores/Table.h\", but dialogs/ may use only "
         "assets, desktop, drawing, engine, files",
@@ -152,10 +172,16 @@ def self_test():
         "files/: builds the libraries ['qk_files', 'qk_paths'], not the one library qk_files",
         "files/CMakeLists.txt: qk_files links qk_engine, but files/ may use only assets",
     ]
-    if found != expected:
-        print("The check found:", *found, "instead of:", *expected, sep="\n  ")
+    if found != expected or status != 1:
+        print(f"The check exited {status} and found:", *found, "instead of exiting 1 and finding:", *expected,
+              sep="\n  ")
         return 1
-    print(f"The check names all {len(expected)} faults of the sample tree.")
+    if clean_status != 0:
+        print(f"The check exited {clean_status} on the tree without faults, having printed:", *clean_printed,
+              sep="\n  ")
+        return 1
+    print(f"The check names all {len(expected)} faults of the sample tree and fails it, and passes the tree "
+          "without them.")
     return 0
 
 
