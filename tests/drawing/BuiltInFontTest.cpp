@@ -2,6 +2,7 @@
 // from the same bytes: the pictures of the game must not change by the move
 // from Qt's text to the program's own, on any ground, size or weight.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "drawing/BuiltInFont.h"
 #include "drawing/Drawing.h"
@@ -137,6 +141,31 @@ TEST(FaceFilesTest, TheFirstThatCannotBeReadIsNamedWithItsPackage)
     EXPECT_EQ(UnreadableFaceFile(files),
               QStringLiteral("Die Schriftdatei %1 fehlt oder ist nicht lesbar. Sie gehört zum Paket fonts-b.")
                   .arg(QFile::decodeName(missing)));
+}
+
+// A path that is there but gives no face is as bad as a missing one: a folder
+// in the file's place, and a file the player may not read (root reads every
+// file, so that case shows only as a plain user).
+TEST(FaceFilesTest, AFolderOrAFileThePlayerMayNotReadCannotBeRead)
+{
+    QTemporaryDir folder;
+    const QString inPlace = folder.filePath(QStringLiteral("folder.ttf"));
+    ASSERT_TRUE(QDir().mkdir(inPlace));
+    std::vector<QString> unreadable{inPlace};
+    if (geteuid() != 0) {
+        QFile locked(folder.filePath(QStringLiteral("locked.ttf")));
+        ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+        locked.close();
+        ASSERT_TRUE(locked.setPermissions(QFileDevice::WriteOwner));
+        unreadable.push_back(locked.fileName());
+    }
+    for (const QString& path : unreadable) {
+        const QByteArray name = QFile::encodeName(path);
+        const std::array files{FaceFile{name.constData(), "fonts-a"}};
+        EXPECT_EQ(UnreadableFaceFile(files),
+                  QStringLiteral("Die Schriftdatei %1 fehlt oder ist nicht lesbar. Sie gehört zum Paket fonts-a.")
+                      .arg(path));
+    }
 }
 
 // The pictures of the game's letters, known by the face file and the FreeType
