@@ -42,7 +42,8 @@ TEST_P(Corpus, EveryKeptInputKeepsTheRules) {
 INSTANTIATE_TEST_SUITE_P(Targets, Corpus,
                          testing::Values(Target{"level_file", CheckLevelFile}, Target{"options_file", CheckOptionsFile},
                                          Target{"high_score_file", CheckHighScoreFile},
-                                         Target{"high_score_list", CheckHighScoreList}),
+                                         Target{"high_score_list", CheckHighScoreList},
+                                         Target{"high_score_store", CheckHighScoreStore}),
                          [](const auto& info) { return std::string(info.param.Folder); });
 
 }  // namespace

@@ -15,4 +15,7 @@ using Bytes = std::span<const std::uint8_t>;
 [[nodiscard]] std::optional<std::string> CheckLevelFile(Bytes file);
 [[nodiscard]] std::optional<std::string> CheckOptionsFile(Bytes file);
 [[nodiscard]] std::optional<std::string> CheckHighScoreFile(Bytes file);
+// The first four bytes are the points of a game's result, the rest the file
+// that the game's end stores it into.
+[[nodiscard]] std::optional<std::string> CheckHighScoreStore(Bytes input);
 [[nodiscard]] std::optional<std::string> CheckHighScoreList(Bytes file);
