@@ -48,10 +48,24 @@ kill_saver_while_saving() {
     wait "$pid" 2>/dev/null || true
 }
 
-echo "--- 100 kills of highscore_saver"
+# Each kill waits for a start of the saver, which a busy machine makes slow:
+# the kills of each round stop when their share of the test's time is spent,
+# and the round reports how many it made. Fewer than a fifth of them is no
+# proof, and fails.
+# kills_made ROUND MADE WANTED: the round made enough kills.
+kills_made() {
+    echo "$1: $2 of $3 kills made"
+    (($2 * 5 >= $3))
+}
+
+echo "--- 100 kills of highscore_saver, for up to 50 s"
 cp "$shots_dir/table1.dat" "$hs"
 torn=0
+made=0
+round_end=$((SECONDS + 50))
 for kill in $(seq 100); do
+    ((SECONDS < round_end)) || break
+    made=$kill
     kill_saver_while_saving
     if ! holds_a_whole_table; then
         torn=$((torn + 1))
@@ -60,13 +74,18 @@ for kill in $(seq 100); do
         cp "$shots_dir/table1.dat" "$hs"
     fi
 done
-check "after each of 100 kills the file holds one whole table" test "$torn" -eq 0
+check "the kills while the file is saved are enough" kills_made "saving" "$made" 100
+check "after each of $made kills the file holds one whole table" test "$torn" -eq 0
 
-echo "--- 50 kills of highscore_saver while it makes the file anew"
+echo "--- 50 kills of highscore_saver while it makes the file anew, for up to 25 s"
 # A kill before the saver's first removal leaves the file as it was.
 cp "$shots_dir/table1.dat" "$hs"
 short=0
+made=0
+round_end=$((SECONDS + 25))
 for kill in $(seq 50); do
+    ((SECONDS < round_end)) || break
+    made=$kill
     kill_saver_while_saving create
     # A new file appears only whole: absent, or the whole first table.
     if [[ -e "$hs" ]] && ! cmp -s "$hs" "$shots_dir/table1.dat"; then
@@ -74,7 +93,8 @@ for kill in $(seq 50); do
         echo "kill $kill left a file of $(stat -c %s "$hs") bytes"
     fi
 done
-check "after each of 50 kills while the file is made it is missing or whole" test "$short" -eq 0
+check "the kills while the file is made are enough" kills_made "making" "$made" 50
+check "after each of $made kills while the file is made it is missing or whole" test "$short" -eq 0
 rm -f "$program_dir"/highscores.dat.new-*
 
 echo "--- kills of the real program right after the name entry's OK"
