@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "desktop/DesktopWindow.h"
+#include "desktop/FixedSizeGuard.h"
 #include "drawing/Drawing.h"
 
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)

@@ -6,7 +6,7 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 
-#include "desktop/DesktopWindow.h"
+#include "desktop/FixedSizeGuard.h"
 #include "desktop/WaylandModal.h"
 #include "dialogs/DialogFrame.h"
 #include "drawing/BuiltInFont.h"

@@ -19,7 +19,7 @@
 
 #include "assets/Icon.h"
 #include "assets/SpriteLayout.h"
-#include "desktop/DesktopWindow.h"
+#include "desktop/FixedSizeGuard.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ExitDlg.h"

@@ -1,4 +1,4 @@
-#include "desktop/DesktopWindow.h"
+#include "desktop/FixedSizeGuard.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
