@@ -102,6 +102,21 @@ std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_windo
                     static_cast<int>(sides[3]));
 }
 
+// The frame the manager has been asked for, as soon as it has put it on the
+// window. Managers answer within a few milliseconds (openbox ~20 ms, icewm
+// at once); one that has not answered after a quarter second is not waited
+// for.
+std::optional<QMargins> AwaitFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 250ms;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto frame = ReadFrameExtents(connection, window, extents)) return frame;
+        QThread::msleep(5);
+    }
+    return std::nullopt;
+}
+
 void SendToManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t message,
                    std::array<std::uint32_t, 3> data = {})
 {
@@ -152,16 +167,9 @@ std::optional<QMargins> FrameBeforeFirstShow(QWidget& window, const ManagerAnswe
     if (!ManagerSupports(connection, answers.Supported, answers.RequestFrame)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     SendToManager(connection, id, answers.RequestFrame);
-    // Managers answer within a few milliseconds (openbox ~20 ms, icewm at
-    // once); one that has not answered after a quarter second is not waited
-    // for, and the window is centred again once its frame shows.
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 250ms;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto frame = ReadFrameExtents(connection, id, answers.FrameExtents)) return frame;
-        QThread::msleep(5);
-    }
-    return std::nullopt;
+    // A manager that does not answer in time gets the window centred again
+    // once its frame shows.
+    return AwaitFrameExtents(connection, id, answers.FrameExtents);
 }
 
 // Moves the window so that its outer rectangle, the client area with this
@@ -485,15 +493,7 @@ ScaleToFit::~ScaleToFit()
 QMargins ScaleToFit::Frame()
 {
     if (Probe == 0) return {};
-    // As for the main window's own frame: a manager that has not answered
-    // after a quarter second is not waited for.
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 250ms;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto frame = ReadFrameExtents(X11Connection(), Probe, FrameExtents)) return *frame;
-        QThread::msleep(5);
-    }
-    return {};
+    return AwaitFrameExtents(X11Connection(), Probe, FrameExtents).value_or(QMargins());
 }
 
 void ScaleToFit::Fit(QSize size)
