@@ -24,9 +24,6 @@ class QWidget;
 // main window on the screen and every dialog on the main window use it.
 [[nodiscard]] QPoint CentredIn(const QRect& area, QSize size);
 
-// Whether the program runs as a native Wayland client.
-[[nodiscard]] bool OnWayland();
-
 // The questions to the X server that centring a window before its first
 // showing needs (does a window manager run, and which atoms name its
 // hints), all asked at once when this is made and answered when the
@@ -60,15 +57,6 @@ private:
 // places no window.
 void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
 
-// The frame that the X11 window manager has put around the window, if it
-// has said so.
-[[nodiscard]] std::optional<QMargins> FrameAround(const QWidget& window);
-
-// The window's outer rectangle, frame included, in screen pixels. Under X11
-// the frame is read from the manager each time: Qt keeps the frame it saw
-// last, which can be the empty one of a full-screen moment.
-[[nodiscard]] QRect OuterRectangle(const QWidget& window);
-
 // The largest whole-number factor, `nearest` at the most and 1 at the least,
 // at which a window of `size` with `frame` around it fits in `available`;
 // the size is the window's own, the frame and the area in screen pixels.
@@ -100,11 +88,6 @@ private:
     std::uint32_t Probe = 0;
     std::uint32_t FrameExtents = 0;
 };
-
-// Asks the window manager to leave the window out of its taskbar. For a
-// window that is about to be shown: the request is part of the window's
-// state at the moment it is mapped.
-void StayOffTaskbar(QWidget& window);
 
 // Returns a window to its fixed size (minimum = maximum) and its place
 // whenever a window manager or compositor makes it larger: a maximised or

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include "desktop/FixedSizeGuard.h"
+#include "desktop/Taskbar.h"
+#include "desktop/WindowFrame.h"
 #include "drawing/Drawing.h"
 
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)

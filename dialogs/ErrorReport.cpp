@@ -7,6 +7,7 @@
 #include <QSpacerItem>
 
 #include "desktop/FixedSizeGuard.h"
+#include "desktop/WindowFrame.h"
 #include "desktop/WaylandModal.h"
 #include "dialogs/DialogFrame.h"
 #include "drawing/BuiltInFont.h"

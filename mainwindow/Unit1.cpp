@@ -20,6 +20,7 @@
 #include "assets/Icon.h"
 #include "assets/SpriteLayout.h"
 #include "desktop/FixedSizeGuard.h"
+#include "desktop/Platform.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ExitDlg.h"
