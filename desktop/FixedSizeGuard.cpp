@@ -1,7 +1,5 @@
 #include "desktop/FixedSizeGuard.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,13 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
-#include <memory>
-#include <optional>
-#include <utility>
 
 #include "desktop/Platform.h"
-#include "desktop/WindowFrame.h"
 #include "desktop/X11.h"
 
 namespace {
@@ -37,166 +30,7 @@ void DropLargeStates(xcb_connection_t* connection, xcb_window_t window)
                    Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")});
 }
 
-// What the X server said about the window manager: the atoms of its hints,
-// and whether the root window names a manager at all.
-struct ManagerAnswers {
-    xcb_atom_t Check = XCB_ATOM_NONE;
-    xcb_atom_t Supported = XCB_ATOM_NONE;
-    xcb_atom_t RequestFrame = XCB_ATOM_NONE;
-    xcb_atom_t FrameExtents = XCB_ATOM_NONE;
-    bool RootNamesManager = false;
-};
-
-// The frame that the manager will put around the window, asked for before
-// the window is first shown; none when a manager runs but does not tell it
-// in time or cannot be asked.
-std::optional<QMargins> FrameBeforeFirstShow(QWidget& window, const ManagerAnswers& answers)
-{
-    xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr || !answers.RootNamesManager || !ManagerRuns(connection, answers.Check))
-        return QMargins();
-    if (!ManagerSupports(connection, answers.Supported, answers.RequestFrame)) return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    SendToManager(connection, id, answers.RequestFrame);
-    // A manager that does not answer in time gets the window centred again
-    // once its frame shows.
-    return AwaitFrameExtents(connection, id, answers.FrameExtents);
-}
-
-// Moves the window so that its outer rectangle, the client area with this
-// frame around it, stands centred in the area.
-void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
-{
-    const QPoint outerTopLeft = CentredIn(area, window.size().grownBy(frame));
-    // The client area's place, which means the same to Qt before and after
-    // the window exists and whether Qt knows the frame or not.
-    const QPoint clientTopLeft = outerTopLeft + QPoint(frame.left(), frame.top());
-    window.setGeometry(QRect(clientTopLeft, window.size()));
-    // A window centred as it is shown, or again once its frame is told, is
-    // there by the program's wish: a guard that put it back to where it
-    // stood before would undo the centring.
-    if (auto* guard = window.findChild<FixedSizeGuard*>(QString(), Qt::FindDirectChildrenOnly))
-        guard->TakePlace(clientTopLeft);
-}
-
-// Calls `known` once with the frame as soon as the manager has put it around
-// the window: on the window system's event that tells it, or at the first
-// exposure, when the frame is there already, whichever Qt handles first.
-// Either comes before the window's first picture: the window moves before
-// anything of the program is drawn in it. Lives as a child of the window.
-class FrameWatch : public QObject, public QAbstractNativeEventFilter {
-public:
-    FrameWatch(QWidget& window, xcb_atom_t extents, std::function<void(QMargins)> known)
-        : QObject(&window), Window(window), Extents(extents), Known(std::move(known))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        window.createWinId();
-        window.windowHandle()->installEventFilter(this);
-    }
-    ~FrameWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    FrameWatch(const FrameWatch&) = delete;
-    FrameWatch& operator=(const FrameWatch&) = delete;
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (Done || eventType != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-        if (change->window == static_cast<xcb_window_t>(Window.internalWinId()) && change->atom == Extents)
-            TakeFrameIfKnown();
-        return false;
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (!Done && event->type() == QEvent::Expose) TakeFrameIfKnown();
-        return false;
-    }
-
-    void TakeFrameIfKnown()
-    {
-        const std::optional<QMargins> frame = FrameAround(Window);
-        if (!frame) return;
-        Done = true;
-        Known(*frame);
-        deleteLater();
-    }
-
-private:
-    QWidget& Window;
-    xcb_atom_t Extents;
-    std::function<void(QMargins)> Known;
-    bool Done = false;
-};
-
 }  // namespace
-
-QPoint CentredIn(const QRect& area, QSize size)
-{
-    return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
-}
-
-struct ManagerQuestions::Asked {
-    explicit Asked(xcb_connection_t* connection)
-        : Connection(connection), Check(AskAtom(connection, "_NET_SUPPORTING_WM_CHECK")),
-          Supported(AskAtom(connection, "_NET_SUPPORTED")),
-          RequestFrame(AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")),
-          FrameExtents(AskAtom(connection, "_NET_FRAME_EXTENTS")),
-          RootProperties(xcb_list_properties(connection, RootOf(connection)))
-    {
-        xcb_flush(Connection);
-    }
-    Asked(const Asked&) = delete;
-    Asked& operator=(const Asked&) = delete;
-    // Answers never read are dropped as they come.
-    ~Asked()
-    {
-        if (Read) return;
-        for (const xcb_intern_atom_cookie_t atom : {Check, Supported, RequestFrame, FrameExtents})
-            xcb_discard_reply(Connection, atom.sequence);
-        xcb_discard_reply(Connection, RootProperties.sequence);
-    }
-
-    ManagerAnswers Answers()
-    {
-        Read = true;
-        ManagerAnswers answers{AnswerAtom(Connection, Check), AnswerAtom(Connection, Supported),
-                               AnswerAtom(Connection, RequestFrame), AnswerAtom(Connection, FrameExtents), false};
-        const ReplyPtr<xcb_list_properties_reply_t> root(
-            xcb_list_properties_reply(Connection, RootProperties, nullptr));
-        if (root && answers.Check != XCB_ATOM_NONE) {
-            const xcb_atom_t* first = xcb_list_properties_atoms(root.get());
-            const xcb_atom_t* last = first + xcb_list_properties_atoms_length(root.get());
-            answers.RootNamesManager = std::find(first, last, answers.Check) != last;
-        }
-        return answers;
-    }
-
-    xcb_connection_t* Connection;
-    xcb_intern_atom_cookie_t Check, Supported, RequestFrame, FrameExtents;
-    xcb_list_properties_cookie_t RootProperties;
-    bool Read = false;
-};
-
-ManagerQuestions::ManagerQuestions()
-{
-    if (xcb_connection_t* connection = X11Connection()) Pending = std::make_unique<Asked>(connection);
-}
-
-ManagerQuestions::ManagerQuestions(ManagerQuestions&& other) noexcept = default;
-ManagerQuestions::~ManagerQuestions() = default;
-
-void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area)
-{
-    const ManagerAnswers answers = asked.Pending ? asked.Pending->Answers() : ManagerAnswers{};
-    const std::optional<QMargins> frame = FrameBeforeFirstShow(window, answers);
-    CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
-    if (frame) return;
-    auto* watch = new FrameWatch(window, answers.FrameExtents,
-                                 [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
-    watch->TakeFrameIfKnown();
-}
 
 FixedSizeGuard::FixedSizeGuard(QWidget& window) : QObject(&window), Window(window)
 {

@@ -19,44 +19,6 @@
 
 class QWidget;
 
-// The top-left corner that centres a rectangle of `size` in `area`. C++
-// division truncates toward zero, also for an area left of the screen; the
-// main window on the screen and every dialog on the main window use it.
-[[nodiscard]] QPoint CentredIn(const QRect& area, QSize size);
-
-// The questions to the X server that centring a window before its first
-// showing needs (does a window manager run, and which atoms name its
-// hints), all asked at once when this is made and answered when the
-// centring reads them: the server answers while the program goes on setting
-// its window up, instead of the program waiting for one answer after the
-// other. Without a manager the reading costs no further round trip. Off X11
-// nothing is asked.
-class ManagerQuestions {
-public:
-    ManagerQuestions();
-    ManagerQuestions(ManagerQuestions&& other) noexcept;
-    ManagerQuestions(const ManagerQuestions&) = delete;
-    ManagerQuestions& operator=(const ManagerQuestions&) = delete;
-    ManagerQuestions& operator=(ManagerQuestions&&) = delete;
-    ~ManagerQuestions();
-
-private:
-    friend void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
-    struct Asked;
-    std::unique_ptr<Asked> Pending;
-};
-
-// Places a window that is about to be shown for the first time so that its
-// outer rectangle, the client area with the X11 window manager's frame
-// around it, stands centred in `area`. The frame is asked of the manager
-// before the showing; `asked` is best made early, before the window is set
-// up. A manager that runs but tells the frame only once the window is shown
-// (kwin cannot be asked; fluxbox does not answer) gets the window centred
-// again as soon as it does, and only then: the player may move the window
-// afterwards. No frame without a manager, and off X11, where the program
-// places no window.
-void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
-
 // The largest whole-number factor, `nearest` at the most and 1 at the least,
 // at which a window of `size` with `frame` around it fits in `available`;
 // the size is the window's own, the frame and the area in screen pixels.

@@ -53,6 +53,16 @@ template <class Item>
 
 [[nodiscard]] bool ManagerSupports(xcb_connection_t* connection, xcb_atom_t supportedList, xcb_atom_t hint);
 
+// What the X server said about the window manager: the atoms of its hints,
+// and whether the root window names a manager at all.
+struct ManagerAnswers {
+    xcb_atom_t Check = XCB_ATOM_NONE;
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+    xcb_atom_t RequestFrame = XCB_ATOM_NONE;
+    xcb_atom_t FrameExtents = XCB_ATOM_NONE;
+    bool RootNamesManager = false;
+};
+
 // The frame the manager has put on the window (_NET_FRAME_EXTENTS), if it has.
 [[nodiscard]] std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window,
                                                        xcb_atom_t extents);

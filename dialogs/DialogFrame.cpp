@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "desktop/Centring.h"
 #include "desktop/FixedSizeGuard.h"
 #include "desktop/Taskbar.h"
 #include "desktop/WindowFrame.h"

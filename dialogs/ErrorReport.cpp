@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 
+#include "desktop/Centring.h"
 #include "desktop/FixedSizeGuard.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/WaylandModal.h"

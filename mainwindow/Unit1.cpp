@@ -19,6 +19,7 @@
 
 #include "assets/Icon.h"
 #include "assets/SpriteLayout.h"
+#include "desktop/Centring.h"
 #include "desktop/FixedSizeGuard.h"
 #include "desktop/Platform.h"
 #include "dialogs/DialogFrame.h"

@@ -1,0 +1,30 @@
+#pragma once
+// Centring a window of the program as it is shown: its outer rectangle, the
+// client area with the X11 window manager's frame around it, in the middle
+// of an area.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+
+#include "desktop/ManagerQuestions.h"
+
+class QWidget;
+
+// The top-left corner that centres a rectangle of `size` in `area`. C++
+// division truncates toward zero, also for an area left of the screen; the
+// main window on the screen and every dialog on the main window use it.
+[[nodiscard]] QPoint CentredIn(const QRect& area, QSize size);
+
+// Places a window that is about to be shown for the first time so that its
+// outer rectangle, the client area with the X11 window manager's frame
+// around it, stands centred in `area`. The frame is asked of the manager
+// before the showing; `asked` is best made early, before the window is set
+// up. A manager that runs but tells the frame only once the window is shown
+// (kwin cannot be asked; fluxbox does not answer) gets the window centred
+// again as soon as it does, and only then: the player may move the window
+// afterwards. No frame without a manager, and off X11, where the program
+// places no window.
+void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
