@@ -22,6 +22,7 @@
 #include "desktop/Centring.h"
 #include "desktop/FixedSizeGuard.h"
 #include "desktop/Platform.h"
+#include "desktop/ScaleToFit.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ExitDlg.h"
