@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "desktop/PictureAtStateChange.h"
 #include "desktop/Platform.h"
 #include "desktop/X11.h"
 
@@ -36,21 +37,14 @@ FixedSizeGuard::FixedSizeGuard(QWidget& window) : QObject(&window), Window(windo
     Quiet.setInterval(QuietMs);
     connect(&Quiet, &QTimer::timeout, this, &FixedSizeGuard::Settled);
     window.installEventFilter(this);
+    // A state that a Wayland compositor asks for and the guard drops again
+    // takes effect only with a picture.
+    new PictureAtStateChange(window);
 }
 
 bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    // A Wayland compositor moves a window to the place of a change it asked
-    // for only with the first picture after the program has acknowledged it,
-    // and sway shows a window that has just taken the keyboard only then,
-    // dropping clicks on it until it does. Qt 6.4 sends no picture when the
-    // size stays: after a refused full screen kwin would leave the window at
-    // the screen's corner, and a new dialog would stand unseen for sway's
-    // fifth of a second. Qt reports every acknowledged change of the window's
-    // states to its QWindow, even one that changes nothing for the widget; a
-    // paint then sends the picture.
     if (watched == Window.windowHandle()) {
-        if (event->type() == QEvent::WindowStateChange && OnWayland()) Window.update();
         // Every step the window system reports, also one the widget is not
         // told of (see Reported), puts off the taking of the place.
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Quiet.start();

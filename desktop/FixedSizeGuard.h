@@ -15,7 +15,8 @@ class QWidget;
 // whenever a window manager or compositor makes it larger: a maximised or
 // full-screen state is dropped at once, and a resize from outside is undone.
 // A minimised window stays minimised; the player may still move the window.
-// Lives as a child of the window it guards.
+// Lives as a child of the window it guards, and gives the window its
+// PictureAtStateChange.
 //
 // A manager changes a window in steps (fluxbox maximises in two), and Qt
 // tells a move before the resize of the same step, so a move is not known to
