@@ -21,7 +21,7 @@
 #include "assets/SpriteLayout.h"
 #include "desktop/Centring.h"
 #include "desktop/FixedSizeGuard.h"
-#include "desktop/Platform.h"
+#include "desktop/ModalShowing.h"
 #include "desktop/ScaleToFit.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
@@ -318,8 +318,7 @@ void TfrmMain::changeEvent(QEvent* event)
     // A click on the hatched window lets a Wayland compositor raise it over
     // its modal dialog or error report, and one minimised alone leaves it
     // active; the dialog comes back in front with the keyboard.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnWayland())
-        if (FrontReturn* front = FrontReturn::Of(QApplication::activeModalWidget())) front->Request();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ReturnOpenModalToFront();
     QWidget::changeEvent(event);
 }
 
