@@ -11,9 +11,9 @@
 namespace {
 
 // The frame that the manager will put around the window, asked for before
-// the window is first shown; none when a manager runs but does not tell it
-// in time or cannot be asked.
-std::optional<QMargins> FrameBeforeFirstShow(QWidget& window, const ManagerAnswers& answers)
+// the window is shown; none when a manager runs but does not tell it in time
+// or cannot be asked.
+std::optional<QMargins> FrameBeforeShowing(QWidget& window, const ManagerAnswers& answers)
 {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr || !answers.RootNamesManager || !ManagerRuns(connection, answers.Check))
@@ -49,10 +49,18 @@ QPoint CentredIn(const QRect& area, QSize size)
     return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
 }
 
-void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area)
+void CentreBeforeShowing(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area)
 {
+    // A window that asks for no frame gets none, and the manager is not
+    // asked about it: before the showing icewm estimates the full frame of
+    // a framed window for it, and fluxbox keeps it waiting a quarter second
+    // without an answer.
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        CentreOuterRectangle(window, area(), QMargins());
+        return;
+    }
     const ManagerAnswers answers = asked.Answers();
-    const std::optional<QMargins> frame = FrameBeforeFirstShow(window, answers);
+    const std::optional<QMargins> frame = FrameBeforeShowing(window, answers);
     CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
     if (frame) return;
     auto* watch = new FrameWatch(window, answers.FrameExtents,

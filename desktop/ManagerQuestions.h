@@ -11,8 +11,8 @@
 class QWidget;
 struct ManagerAnswers;
 
-// The questions to the X server that centring a window before its first
-// showing needs (does a window manager run, and which atoms name its
+// The questions to the X server that centring a window before its showing
+// needs (does a window manager run, and which atoms name its
 // hints), all asked at once when this is made and answered when the
 // centring reads them: the server answers while the program goes on setting
 // its window up, instead of the program waiting for one answer after the
@@ -28,7 +28,7 @@ public:
     ~ManagerQuestions();
 
 private:
-    friend void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
+    friend void CentreBeforeShowing(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
     // Waits for the answers still to come; none off X11.
     [[nodiscard]] ManagerAnswers Answers();
 

@@ -52,7 +52,8 @@ struct DialogButton {
 };
 
 // Sizes the dialog and centres it on the main window's outer rectangle
-// (frame included), with divisions that truncate, wherever that window stands.
+// (frame included), with divisions that truncate, wherever that window
+// stands: placed as every window of the program is (CentreBeforeShowing).
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height);
 
 // The texture in a grid of 128-pixel copies from the top-left corner, and a

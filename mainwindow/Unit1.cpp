@@ -168,8 +168,8 @@ void TfrmMain::CentreOnScreen(ManagerQuestions aboutManager)
 {
     // The primary monitor, where the player looks: the window's own screen is
     // the one holding the spot where Qt put the window before it had a place.
-    CentreBeforeFirstShow(*this, std::move(aboutManager),
-                          [] { return QGuiApplication::primaryScreen()->geometry(); });
+    CentreBeforeShowing(*this, std::move(aboutManager),
+                        [] { return QGuiApplication::primaryScreen()->geometry(); });
 }
 
 bool TfrmMain::Timer1Enabled() const
