@@ -49,7 +49,8 @@ QPoint CentredIn(const QRect& area, QSize size)
     return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
 }
 
-void CentreBeforeShowing(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area)
+void CentreBeforeShowing(QWidget& window, const std::function<QRect()>& area,
+                         std::optional<ManagerQuestions> askedEarly)
 {
     // A window that asks for no frame gets none, and the manager is not
     // asked about it: before the showing icewm estimates the full frame of
@@ -59,7 +60,7 @@ void CentreBeforeShowing(QWidget& window, ManagerQuestions asked, const std::fun
         CentreOuterRectangle(window, area(), QMargins());
         return;
     }
-    const ManagerAnswers answers = asked.Answers();
+    const ManagerAnswers answers = askedEarly ? askedEarly->Answers() : ManagerQuestions().Answers();
     const std::optional<QMargins> frame = FrameBeforeShowing(window, answers);
     CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
     if (frame) return;

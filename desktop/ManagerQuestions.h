@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 struct ManagerAnswers;
@@ -28,7 +29,8 @@ public:
     ~ManagerQuestions();
 
 private:
-    friend void CentreBeforeShowing(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area);
+    friend void CentreBeforeShowing(QWidget& window, const std::function<QRect()>& area,
+                                    std::optional<ManagerQuestions> askedEarly);
     // Waits for the answers still to come; none off X11.
     [[nodiscard]] ManagerAnswers Answers();
 

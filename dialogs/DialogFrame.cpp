@@ -16,7 +16,7 @@
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)
 {
     dialog.setFixedSize(width, height);
-    CentreBeforeShowing(dialog, ManagerQuestions(), [&mainWindow] { return OuterRectangle(mainWindow); });
+    CentreBeforeShowing(dialog, [&mainWindow] { return OuterRectangle(mainWindow); });
 }
 
 void PaintDialogBackground(QPainter& painter, QSize size, const QImage& texture)

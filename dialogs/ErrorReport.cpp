@@ -71,7 +71,7 @@ protected:
     {
         // Qt gives the box its size here, before the window is mapped.
         QMessageBox::showEvent(event);
-        if (!event->spontaneous()) CentreBeforeShowing(*this, ManagerQuestions(), [this] { return Area(); });
+        if (!event->spontaneous()) CentreBeforeShowing(*this, [this] { return Area(); });
     }
 
 private:

@@ -168,8 +168,7 @@ void TfrmMain::CentreOnScreen(ManagerQuestions aboutManager)
 {
     // The primary monitor, where the player looks: the window's own screen is
     // the one holding the spot where Qt put the window before it had a place.
-    CentreBeforeShowing(*this, std::move(aboutManager),
-                        [] { return QGuiApplication::primaryScreen()->geometry(); });
+    CentreBeforeShowing(*this, [] { return QGuiApplication::primaryScreen()->geometry(); }, std::move(aboutManager));
 }
 
 bool TfrmMain::Timer1Enabled() const
