@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "gtk-shell-client-protocol.h"
-#include "desktop/DesktopWindow.h"
+#include "desktop/Platform.h"
 
 namespace {
 

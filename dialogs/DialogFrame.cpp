@@ -7,13 +7,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "desktop/DesktopWindow.h"
+#include "desktop/Centring.h"
+#include "desktop/FixedSizeGuard.h"
+#include "desktop/Taskbar.h"
+#include "desktop/WindowFrame.h"
 #include "drawing/Drawing.h"
 
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height)
 {
     dialog.setFixedSize(width, height);
-    dialog.move(CentredIn(OuterRectangle(mainWindow), {width, height}));
+    CentreBeforeShowing(dialog, [&mainWindow] { return OuterRectangle(mainWindow); });
 }
 
 void PaintDialogBackground(QPainter& painter, QSize size, const QImage& texture)
@@ -53,7 +56,7 @@ TDialog::TDialog(const DialogContext& context, PointerScope pointerScope, HoverD
       Modality(*this),
       Scope(pointerScope),
       Hovering(hoverDrawing),
-      Front(new FrontReturn(*this))
+      Showing(new ModalShowing(*this))
 {
     setModal(true);
     setMouseTracking(true);
@@ -70,48 +73,12 @@ TDialog::~TDialog()
     RestorePointer();
 }
 
-FrontReturn::FrontReturn(QDialog& dialog) : QObject(&dialog), Dialog(dialog)
-{
-    dialog.installEventFilter(this);
-}
-
-int FrontReturn::Exec(const std::function<void(bool again)>& beforeShowing)
-{
-    int result = 0;
-    bool again = false;
-    do {
-        ShowingAgain = false;
-        beforeShowing(again);
-        result = Dialog.exec();
-        again = ShowingAgain;
-    } while (again);
-    return result;
-}
-
-void FrontReturn::Request()
-{
-    if (!Dialog.isVisible() || !HadKeyboard) return;
-    ShowingAgain = true;
-    Dialog.hide();
-}
-
-FrontReturn* FrontReturn::Of(QWidget* modal)
-{
-    return modal != nullptr ? modal->findChild<FrontReturn*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-bool FrontReturn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &Dialog && event->type() == QEvent::Show) HadKeyboard = false;
-    if (watched == &Dialog && event->type() == QEvent::ActivationChange && Dialog.isActiveWindow())
-        HadKeyboard = true;
-    return false;
-}
-
 void TDialog::ShowModal()
 {
     FormShow();
-    Front->Exec([this](bool again) {
+    // Not always one exec(): each return to the front ends one, and the
+    // dialog is shown anew with its state as it was.
+    Showing->Exec([this](bool again) {
         // One taskbar entry for the program: the main window's.
         StayOffTaskbar(*this);
         // Queued, so that it runs inside the showing, after Qt's own focus handling.

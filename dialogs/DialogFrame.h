@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 
+#include "desktop/ModalShowing.h"
 #include "desktop/WaylandModal.h"
 #include "drawing/Images.h"
 #include "drawing/WindowSurface.h"
@@ -51,7 +52,8 @@ struct DialogButton {
 };
 
 // Sizes the dialog and centres it on the main window's outer rectangle
-// (frame included), with divisions that truncate, wherever that window stands.
+// (frame included), with divisions that truncate, wherever that window
+// stands: placed as every window of the program is (CentreBeforeShowing).
 void CenterOnMainWindow(QWidget& dialog, const QWidget& mainWindow, int width, int height);
 
 // The texture in a grid of 128-pixel copies from the top-left corner, and a
@@ -67,36 +69,6 @@ void DrawDialogButton(QPainter& painter, const DialogButton& button, bool highli
 void DrawCentredShadowText(QPainter& painter, int width, int y, const QString& text, const QColor& colour, int dx,
                            int dy);
 
-// Brings an open modal dialog back in front of every window, with the
-// keyboard, where a Wayland compositor has raised the main window over it
-// or minimised it apart from the main window. Activating the dialog does
-// not raise it there; showing it anew does: hiding ends the modal showing,
-// which Exec resumes at once, with the dialog's state as it was. Only a
-// dialog that has had the keyboard since it was shown comes back: the main
-// window's activation before that is the compositor's own, handing the
-// keyboard on from a window that just closed. Lives as a child of the dialog.
-class FrontReturn : public QObject {
-    Q_OBJECT
-
-public:
-    explicit FrontReturn(QDialog& dialog);
-
-    // Shows the dialog modally until it closes; `beforeShowing` runs before
-    // every showing, told whether it is one anew. Returns the dialog's result.
-    int Exec(const std::function<void(bool again)>& beforeShowing);
-    void Request();
-    // That of the modal window, if it has one.
-    [[nodiscard]] static FrontReturn* Of(QWidget* modal);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QDialog& Dialog;
-    bool ShowingAgain = false;
-    bool HadKeyboard = false;  // since it was last shown
-};
-
 // The base of every dialog. A derived dialog paints its contents into the
 // back buffer of a full paint and handles the events it has.
 class TDialog : public QDialog {
@@ -106,11 +78,12 @@ public:
     // The character that Escape types.
     static constexpr char16_t EscapeChar = 27;
 
-    // Runs FormShow, then shows the dialog modally; returns when it has closed.
-    // The main window's timer keeps firing meanwhile.
+    // Runs FormShow, then shows the dialog modally; returns when it has
+    // closed, also where it was shown anew on the way (ReturnToFront). The
+    // main window's timer keeps firing meanwhile.
     void ShowModal();
-    // Brings the open dialog in front of every window again (FrontReturn).
-    void ReturnToFront() { Front->Request(); }
+    // Brings the open dialog in front of every window again (ModalShowing).
+    void ReturnToFront() { Showing->ReturnToFront(); }
 
 protected:
     // Where a pointer shape that the dialog sets applies: to the whole
@@ -184,7 +157,7 @@ private:
     PointerScope Scope;
     HoverDrawing Hovering;
     bool PointerOverridden = false;
-    FrontReturn* Front;
+    ModalShowing* Showing;
 };
 
 // A page without buttons over the game (help, info, the high-score list):

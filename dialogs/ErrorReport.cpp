@@ -6,9 +6,11 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 
-#include "desktop/DesktopWindow.h"
+#include "desktop/Centring.h"
+#include "desktop/FixedSizeGuard.h"
+#include "desktop/ModalShowing.h"
 #include "desktop/WaylandModal.h"
-#include "dialogs/DialogFrame.h"
+#include "desktop/WindowFrame.h"
 #include "drawing/BuiltInFont.h"
 
 namespace {
@@ -69,7 +71,7 @@ protected:
     {
         // Qt gives the box its size here, before the window is mapped.
         QMessageBox::showEvent(event);
-        if (!event->spontaneous()) CentreBeforeFirstShow(*this, ManagerQuestions(), [this] { return Area(); });
+        if (!event->spontaneous()) CentreBeforeShowing(*this, [this] { return Area(); });
     }
 
 private:
@@ -96,8 +98,8 @@ void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text
     ProgramMessageBox box(parent, icon, text);
     // kwin offers the box a minimise button of its own: a click on the main
     // window brings it back, as the program's dialogs come back.
-    FrontReturn front(box);
-    front.Exec([](bool) {});
+    ModalShowing showing(box);
+    showing.Exec([](bool) {});
 }
 
 void ShowErrorReport(QWidget* parent, const QString& text) {

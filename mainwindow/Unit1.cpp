@@ -19,7 +19,10 @@
 
 #include "assets/Icon.h"
 #include "assets/SpriteLayout.h"
-#include "desktop/DesktopWindow.h"
+#include "desktop/Centring.h"
+#include "desktop/FixedSizeGuard.h"
+#include "desktop/ModalShowing.h"
+#include "desktop/ScaleToFit.h"
 #include "dialogs/DialogFrame.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/ExitDlg.h"
@@ -165,8 +168,7 @@ void TfrmMain::CentreOnScreen(ManagerQuestions aboutManager)
 {
     // The primary monitor, where the player looks: the window's own screen is
     // the one holding the spot where Qt put the window before it had a place.
-    CentreBeforeFirstShow(*this, std::move(aboutManager),
-                          [] { return QGuiApplication::primaryScreen()->geometry(); });
+    CentreBeforeShowing(*this, [] { return QGuiApplication::primaryScreen()->geometry(); }, std::move(aboutManager));
 }
 
 bool TfrmMain::Timer1Enabled() const
@@ -315,8 +317,7 @@ void TfrmMain::changeEvent(QEvent* event)
     // A click on the hatched window lets a Wayland compositor raise it over
     // its modal dialog or error report, and one minimised alone leaves it
     // active; the dialog comes back in front with the keyboard.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnWayland())
-        if (FrontReturn* front = FrontReturn::Of(QApplication::activeModalWidget())) front->Request();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ReturnOpenModalToFront();
     QWidget::changeEvent(event);
 }
 

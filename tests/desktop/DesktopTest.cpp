@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "assets/Icon.h"
-#include "desktop/DesktopWindow.h"
+#include "desktop/FixedSizeGuard.h"
 #include "dialogs/ErrorReport.h"
 #include "drawing/Drawing.h"
 #include "drawing/WindowSurface.h"

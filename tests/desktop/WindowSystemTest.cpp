@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "desktop/DesktopWindow.h"
+#include "desktop/ScaleToFit.h"
 #include "desktop/WindowSystem.h"
 
 namespace {

@@ -1,0 +1,70 @@
+#include "desktop/Centring.h"
+
+#include <QWidget>
+
+#include <optional>
+
+#include "desktop/FixedSizeGuard.h"
+#include "desktop/FrameWatch.h"
+#include "desktop/X11.h"
+
+namespace {
+
+// The frame that the manager will put around the window, asked for before
+// the window is shown; none when a manager runs but does not tell it in time
+// or cannot be asked.
+std::optional<QMargins> FrameBeforeShowing(QWidget& window, const ManagerAnswers& answers)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || !answers.RootNamesManager || !ManagerRuns(connection, answers.Check))
+        return QMargins();
+    if (!ManagerSupports(connection, answers.Supported, answers.RequestFrame)) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    SendToManager(connection, id, answers.RequestFrame);
+    // A manager that does not answer in time gets the window centred again
+    // once its frame shows.
+    return AwaitFrameExtents(connection, id, answers.FrameExtents);
+}
+
+// Moves the window so that its outer rectangle, the client area with this
+// frame around it, stands centred in the area.
+void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
+{
+    const QPoint outerTopLeft = CentredIn(area, window.size().grownBy(frame));
+    // The client area's place, which means the same to Qt before and after
+    // the window exists and whether Qt knows the frame or not.
+    const QPoint clientTopLeft = outerTopLeft + QPoint(frame.left(), frame.top());
+    window.setGeometry(QRect(clientTopLeft, window.size()));
+    // A window centred as it is shown, or again once its frame is told, is
+    // there by the program's wish: a guard that put it back to where it
+    // stood before would undo the centring.
+    if (auto* guard = window.findChild<FixedSizeGuard*>(QString(), Qt::FindDirectChildrenOnly))
+        guard->TakePlace(clientTopLeft);
+}
+
+}  // namespace
+
+QPoint CentredIn(const QRect& area, QSize size)
+{
+    return {area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2};
+}
+
+void CentreBeforeShowing(QWidget& window, const std::function<QRect()>& area,
+                         std::optional<ManagerQuestions> askedEarly)
+{
+    // A window that asks for no frame gets none, and the manager is not
+    // asked about it: before the showing icewm estimates the full frame of
+    // a framed window for it, and fluxbox keeps it waiting a quarter second
+    // without an answer.
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        CentreOuterRectangle(window, area(), QMargins());
+        return;
+    }
+    const ManagerAnswers answers = askedEarly ? askedEarly->Answers() : ManagerQuestions().Answers();
+    const std::optional<QMargins> frame = FrameBeforeShowing(window, answers);
+    CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
+    if (frame) return;
+    auto* watch = new FrameWatch(window, answers.FrameExtents,
+                                 [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
+    watch->TakeFrameIfKnown();
+}
