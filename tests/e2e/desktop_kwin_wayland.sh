@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program as a native Wayland client of KDE's compositor (headless
-# kwin_wayland, no X server): the main window has kwin's title bar, a dialog
+# kwin_wayland, no X server for the program): the main window has kwin's title bar, a dialog
 # stands centred on it, a close request on the start-game dialog is its
 # "Abbruch", a full-screen request leaves the main window at its size and
 # place, an error report minimised alone is back in front once the main
@@ -35,7 +35,9 @@ running() { kill -0 "$GAME_PID" 2>/dev/null; }
 ended() { ! running; }
 
 check "the main window appears" poll has_window 600x440
-check "the program runs without any X server" test -z "${DISPLAY:-}"
+# kwin's screen is shown on an X server, which the program is never told of.
+no_display() { ! grep -qz '^DISPLAY=' "/proc/$GAME_PID/environ"; }
+check "the program runs without any X server" no_display
 main_frame=$(field 600x440 '.frame | join(" ")')
 title_bar() {   # kwin's title bar stands above the client area, as wide as it
     field 600x440 '.frame[2] == .client[2] and .client[1] - .frame[1] == .frame[3] - .client[3]
