@@ -6,8 +6,9 @@
 # window at its size and place, a minimised error report is back in front
 # once the player is back on the main window (kwin's handing of the
 # keyboard to the main window brings it back already), and a close request
-# without a dialog ends the program. Where the main window first appears is
-# kwin's choice and not checked.
+# without a dialog ends the program. On a screen scaled by 2 the program
+# draws its picture in sharp 2 x 2 blocks. Where the main window first
+# appears is kwin's choice and not checked.
 source "$(dirname "$0")/common.sh"
 source "$here/../../scripts/lib/desktop.sh"
 source "$here/driver_kwin_wayland.sh"
@@ -126,4 +127,38 @@ check "the program ends without an error" test "$status" -eq 0
 [[ $status -eq 0 ]] || sed 's/^/  program: /' "$work_dir/stderr" >&2
 GAME_PID=
 
+# On a screen scaled by 2 the window keeps its size in points, and its
+# picture is the one at scale 1 with each pixel a sharp 2 x 2 block of the
+# screen's: nothing smeared by a filter, nothing drawn at another size.
+desktop_stop
+desktop_start "$2" 2
+cp "$(dirname "$1")/level.dat" "$program_dir/"
+start_game "$game" "$work_dir" 2>"$work_dir/stderr"
+check "at scale 2 the main window appears at 600 x 440 points" poll has_window 600x440
+# The picture of scale 1 was taken after "Start" and a close request on the
+# start-game dialog, with the pointer over "Start": the same steps here.
+click_at 600x440 90 165
+poll has_window 300x150
+kwin_request 300x150 close
+poll no_window 300x150
+doubled() {   # doubled PPM: every aligned 2 x 2 block of one colour, one pixel of each block the picture at scale 1
+    python3 - "$1" "$before" <<'PY'
+import re, sys
+def picture(path):
+    data = open(path, "rb").read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    return int(header[1]), int(header[2]), data[header.end():]
+w, h, rgb = picture(sys.argv[1])
+at = lambda x, y: rgb[3 * (y * w + x):3 * (y * w + x) + 3]
+sharp = all(at(x, y) == at(x + 1, y) == at(x, y + 1) == at(x + 1, y + 1) for y in range(0, h, 2) for x in range(0, w, 2))
+half = b"".join(at(x, y) for y in range(0, h, 2) for x in range(0, w, 2))
+sys.exit(0 if (w, h) == (1200, 880) and sharp and (w // 2, h // 2, half) == picture(sys.argv[2]) else 1)
+PY
+}
+main_doubled() { doubled "$(main_shot scaled)"; }
+check "at scale 2 the main window's picture is the one at scale 1 in 2 x 2 blocks" poll main_doubled
+check "at scale 2 a close request ends the program" close_ends
+ended || kill -9 "$GAME_PID" 2>/dev/null || true
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=
 finish
