@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The program as a native Wayland client of KDE's compositor (headless
-# kwin_wayland, no X server): the main window has kwin's title bar, a dialog
-# stands centred on it, a close request on the start-game dialog is its
-# "Abbruch", a full-screen request leaves the main window at its size and
-# place, an error report minimised alone is back in front once the main
-# window is clicked (kwin's handing of the keyboard to the main window
-# brings it back already), and a close request without a dialog ends the
-# program. Where the
-# main window first appears is kwin's choice and not checked.
+# kwin_wayland 5 or 6, no X server for the program): the main window has
+# kwin's title bar, a dialog stands centred on it, a close request on the
+# start-game dialog is its "Abbruch", a full-screen request leaves the main
+# window at its size and place, a minimised error report is back in front
+# once the player is back on the main window (kwin's handing of the
+# keyboard to the main window brings it back already), and a close request
+# without a dialog ends the program. On a screen scaled by 2 the program
+# draws its picture in sharp 2 x 2 blocks. Where the main window first
+# appears is kwin's choice and not checked.
 source "$(dirname "$0")/common.sh"
 source "$here/../../scripts/lib/desktop.sh"
 source "$here/driver_kwin_wayland.sh"
@@ -35,13 +36,24 @@ running() { kill -0 "$GAME_PID" 2>/dev/null; }
 ended() { ! running; }
 
 check "the main window appears" poll has_window 600x440
-check "the program runs without any X server" test -z "${DISPLAY:-}"
+# kwin's screen is shown on an X server, which the program is never told of.
+no_display() { ! grep -qz '^DISPLAY=' "/proc/$GAME_PID/environ"; }
+check "the program runs without any X server" no_display
 main_frame=$(field 600x440 '.frame | join(" ")')
-title_bar() {   # kwin's title bar stands above the client area, as wide as it
-    field 600x440 '.frame[2] == .client[2] and .client[1] - .frame[1] == .frame[3] - .client[3]
-                   and .frame[3] - .client[3] >= 20' | grep -qx true
+# kwin's title bar: the frame reaches at least 20 points above the client
+# area, as wide as the frame, with only an even border on the other three
+# sides (none in kwin 5's Breeze, 1 px in kwin 6's); and kwin draws there,
+# caption and buttons, not the empty screen.
+title_bar() {
+    local band
+    field 600x440 '(.client[0] - .frame[0]) as $left | (.frame[0] + .frame[2] - .client[0] - .client[2]) as $right
+                   | (.frame[1] + .frame[3] - .client[1] - .client[3]) as $bottom | (.client[1] - .frame[1]) as $top
+                   | $left >= 0 and $left == $right and $left == $bottom and $top - $bottom >= 20' | grep -qx true || return 1
+    # shellcheck disable=SC2046
+    band=$(desktop_shot title_bar $(field 600x440 '"\(.frame[0]) \(.frame[1]) \(.frame[2]) \(.client[1] - .frame[1])"'))
+    (($("$X11_CONVERT" "$band" -format %k info:) > 2))
 }
-check "the main window has kwin's title bar" title_bar
+check "the main window has kwin's title bar" poll title_bar
 
 # kwin puts a full-screen window at the screen's corner; the program drops
 # the state at once, and its window goes back where it stood.
@@ -88,8 +100,17 @@ report_open() {   # the report is there; sets report, its size
 check "the report of the missing level opens" poll report_open
 check "the report is in front with the keyboard" poll top_is "$report"
 kwin_request "$report" minimise
-click_at 600x440 300 435   # the hatched window, below where the report stood
-check "after a click on the main window the report is back in front with the keyboard" poll top_is "$report"
+# kwin 5 minimises the report alone, and the hatched main window stays: a
+# click on it is the way back. kwin 6 is told the report is modal, and
+# minimises the main window with it: the task bar's activation of the main
+# window is the way back.
+if [[ $(field 600x440 .minimized) == true ]]; then
+    kwin_request 600x440 activate
+else
+    click_at 600x440 300 435   # the hatched window, below where the report stood
+fi
+check "back on the main window (a click, or the task bar where kwin minimised it too), the report is in front with the keyboard" \
+    poll top_is "$report"
 desktop_key Return
 check "Return closes the report" poll no_window "$report"
 desktop_key Escape
@@ -104,5 +125,40 @@ status=0
 wait "$GAME_PID" || status=$?
 check "the program ends without an error" test "$status" -eq 0
 [[ $status -eq 0 ]] || sed 's/^/  program: /' "$work_dir/stderr" >&2
+GAME_PID=
+
+# On a screen scaled by 2 the window keeps its size in points, and its
+# picture is the one at scale 1 with each pixel a sharp 2 x 2 block of the
+# screen's: nothing smeared by a filter, nothing drawn at another size.
+desktop_stop
+desktop_start "$2" 2
+cp "$(dirname "$1")/level.dat" "$program_dir/"
+start_game "$game" "$work_dir" 2>"$work_dir/stderr"
+check "at scale 2 the main window appears at 600 x 440 points" poll has_window 600x440
+# The picture of scale 1 was taken after "Start" and a close request on the
+# start-game dialog, with the pointer over "Start": the same steps here.
+click_at 600x440 90 165
+poll has_window 300x150
+kwin_request 300x150 close
+poll no_window 300x150
+doubled() {   # doubled PPM: every aligned 2 x 2 block of one colour, one pixel of each block the picture at scale 1
+    python3 - "$1" "$before" <<'PY'
+import re, sys
+def picture(path):
+    data = open(path, "rb").read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    return int(header[1]), int(header[2]), data[header.end():]
+w, h, rgb = picture(sys.argv[1])
+at = lambda x, y: rgb[3 * (y * w + x):3 * (y * w + x) + 3]
+sharp = all(at(x, y) == at(x + 1, y) == at(x, y + 1) == at(x + 1, y + 1) for y in range(0, h, 2) for x in range(0, w, 2))
+half = b"".join(at(x, y) for y in range(0, h, 2) for x in range(0, w, 2))
+sys.exit(0 if (w, h) == (1200, 880) and sharp and (w // 2, h // 2, half) == picture(sys.argv[2]) else 1)
+PY
+}
+main_doubled() { doubled "$(main_shot scaled)"; }
+check "at scale 2 the main window's picture is the one at scale 1 in 2 x 2 blocks" poll main_doubled
+check "at scale 2 a close request ends the program" close_ends
+ended || kill -9 "$GAME_PID" 2>/dev/null || true
+wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=
 finish

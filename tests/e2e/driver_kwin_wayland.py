@@ -3,12 +3,11 @@
 
   driver_kwin_wayland.py wait
       waits until kwin answers on the bus
-  driver_kwin_wayland.py script LOG CODE
+  driver_kwin_wayland.py script LOG OBJECT CODE
       runs CODE (JavaScript) as a KWin script; kwin writes what it print()s
       into its log LOG, and those lines are printed here, once the script
-      has run
-  driver_kwin_wayland.py shot FILE X Y W H
-      a PPM of that rectangle of the screen, at the screen's own pixels
+      has run. OBJECT is the path of the script's object, with %d for the
+      number kwin gives the script
 
 Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
 """
@@ -16,7 +15,6 @@ Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
 import os
 import sys
 import tempfile
-import threading
 import time
 
 import dbus
@@ -33,7 +31,6 @@ def wait():
     while True:
         try:
             interface("/Scripting", "org.kde.kwin.Scripting").isScriptLoaded("none")
-            interface("/org/kde/KWin/ScreenShot2", "org.freedesktop.DBus.Peer").Ping()
             return
         except dbus.DBusException:
             if time.monotonic() > deadline:
@@ -41,7 +38,7 @@ def wait():
             time.sleep(0.05)
 
 
-def script(log, code):
+def script(log, path, code):
     # Every run prints behind a mark of its own, and says when it is done:
     # kwin loads and runs a script after the call has returned.
     mark = "qk-%d-%d" % (os.getpid(), time.monotonic_ns())
@@ -53,7 +50,7 @@ def script(log, code):
     scripting = interface("/Scripting", "org.kde.kwin.Scripting")
     try:
         number = scripting.loadScript(file.name, mark, signature="ss")
-        interface("/%d" % number, "org.kde.kwin.Script").run()
+        interface(path % number, "org.kde.kwin.Script").run()
         deadline = time.monotonic() + 10
         prefix = "js: %s " % mark
         while True:
@@ -73,41 +70,11 @@ def script(log, code):
         os.unlink(file.name)
 
 
-def shot(path, x, y, width, height):
-    read_end, write_end = os.pipe()
-    data = []
-    # kwin writes into the pipe after its answer, or before: read as it comes.
-    reader = threading.Thread(target=lambda: data.append(os.fdopen(read_end, "rb").read()))
-    reader.start()
-    try:
-        answer = interface("/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2").CaptureArea(
-            dbus.Int32(x), dbus.Int32(y), dbus.UInt32(width), dbus.UInt32(height),
-            dbus.Dictionary({"native-resolution": True}, signature="sv"), dbus.types.UnixFd(write_end))
-    finally:
-        os.close(write_end)
-        reader.join(20)
-    width, height, stride = int(answer["width"]), int(answer["height"]), int(answer["stride"])
-    raw = data[0] if data else b""
-    if len(raw) < stride * height:
-        sys.exit("the picture of %d x %d pixels has %d bytes" % (width, height, len(raw)))
-    # Rows of 32-bit pixels, blue, green, red, alpha in memory.
-    rgb = bytearray()
-    for row in range(height):
-        line = raw[row * stride:row * stride + 4 * width]
-        pixels = bytearray(3 * width)
-        pixels[0::3], pixels[1::3], pixels[2::3] = line[2::4], line[1::4], line[0::4]
-        rgb += pixels
-    with open(path, "wb") as picture:
-        picture.write(b"P6\n%d %d\n255\n" % (width, height) + rgb)
-
-
 if __name__ == "__main__":
     command, arguments = sys.argv[1], sys.argv[2:]
     if command == "wait":
         wait()
     elif command == "script":
         script(*arguments)
-    elif command == "shot":
-        shot(arguments[0], *(int(n) for n in arguments[1:]))
     else:
         sys.exit("unknown command " + command)
