@@ -183,7 +183,9 @@ TEST_F(GuardTest, AWindowKeptElsewhereIsAskedBackOnlyAFewTimes)
     for (int settled = 0; settled < 10 && returns < 10; ++settled) Settle();
     Window.removeEventFilter(&manager);
     EXPECT_EQ(Window.pos(), elsewhere) << returns << " returns";
-    EXPECT_LE(returns, 4) << "the full-screen request's return and three more";
+    // Three, not one: a manager that takes a moment to let go of a state
+    // needs the later returns, and not for ever.
+    EXPECT_EQ(returns, 3);
 }
 
 TEST_F(DialogTest, ADialogMadeFullScreenReturnsToItsSizeAndPlace)
