@@ -32,8 +32,6 @@ request_fullscreen() { swaymsg -q "[con_id=$(field "$1" id)] fullscreen enable";
 own_size() {   # own_size SIZE: that window is not full screen and has its size
     [[ $(field "$1" fullscreen) == 0 ]]
 }
-running() { kill -0 "$GAME_PID" 2>/dev/null; }
-ended() { ! running; }
 
 check "the main window appears" poll has_window 600x440
 check "the program runs without any X server" test -z "${DISPLAY:-}"

@@ -22,7 +22,7 @@ message_shown() {   # white text of "PAUSE" or "GAME OVER" over the well
 }
 blocks_in_well() { block_pixels 194 27 231 168; }   # the well above the messages
 well_empty() { [[ $(blocks_in_well) -eq 0 ]]; }
-well_has_blocks() { [[ $(blocks_in_well) -gt 100 ]]; }
+blocks_above_messages() { [[ $(blocks_in_well) -gt 100 ]]; }
 paused() { message_shown && well_empty; }
 well_picture() {
     "$X11_CONVERT" "$(shot well)" -crop 231x378+194+27 +repage -depth 8 rgb:- | md5sum
@@ -32,13 +32,13 @@ well_picture() {
 press_menu Start
 eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 220 125   # "OK"
-eventually "the game runs: blocks in the well" well_has_blocks
+eventually "the game runs: blocks in the well" blocks_above_messages
 
 xdotool mousemove $((main_x + 300)) $((main_y + 420))   # over the window, on no button
 xdotool key P
 eventually "P pauses: the well shows no blocks and PAUSE" paused
 xdotool key Left   # resumes without moving
-eventually "any key resumes" well_has_blocks
+eventually "any key resumes" blocks_above_messages
 
 before=$(well_picture)
 xdotool key Left Left Up Right
