@@ -12,17 +12,34 @@ source "$here/../../scripts/lib/x11.sh"
 # manager's shim), whose start alone can take longer than the snippet.
 python3() { /usr/bin/python3 "$@"; }
 
+# highscores rows|write ...: reads or writes a highscores.dat through
+# highscores.py, where the tests keep the file's layout.
+highscores_py=$here/highscores.py
+highscores() { python3 "$highscores_py" "$@"; }
 # write_results_below_zero FILE: a highscores.dat of ten results below zero,
 # so that even a game without a row enters at rank 1 (names P0 to P9, levels
 # 1 to 10, rows 11 to 20, times 21 to 30).
 write_results_below_zero() {
-    python3 - "$1" <<'PY'
-import struct, sys
-names = b"".join(bytes([2]) + b"P%d" % r + bytes(8) for r in range(10))
-table = names + bytes(2) + struct.pack("<10i", *[-10 * (r + 1) for r in range(10)]) \
-        + struct.pack("<10i", *range(1, 11)) + struct.pack("<10i", *range(11, 21)) + struct.pack("<10i", *range(21, 31))
-open(sys.argv[1], "wb").write(bytes(272) + table)
-PY
+    local r
+    for r in {0..9}; do
+        printf 'P%d\t%d\t%d\t%d\t%d\n' "$r" $((-10 * (r + 1))) $((r + 1)) $((r + 11)) $((r + 21))
+    done | highscores write "$1"
+}
+# entered NAME: rank 1 of the program folder's highscores.dat holds NAME.
+entered() { [[ $(highscores rows "$program_dir/highscores.dat" | head -n 1 | cut -f 1) == "$1" ]]; }
+# entered_above OLD NEW: NEW, a highscores.dat as the game makes it, holds
+# the table of OLD with one result entered at rank 1: OLD's ranks 1 to 9, their
+# name slots as they were, one rank lower, and the last dropped. Prints the
+# row of rank 1 with its slot (highscores.py rows --slots).
+entered_above() {
+    local old new
+    old=$(highscores rows --slots "$1") && new=$(highscores rows --as-made --slots "$2") || return 1
+    if [[ $(tail -n +2 <<<"$new") != "$(head -n 9 <<<"$old")" ]]; then
+        echo "  ranks 2 to 10 of $2 are not ranks 1 to 9 of $1:" >&2
+        diff <(head -n 9 <<<"$old") <(tail -n +2 <<<"$new") | sed 's/^/  /' >&2
+        return 1
+    fi
+    head -n 1 <<<"$new"
 }
 
 # The program, and a window of it.

@@ -40,13 +40,7 @@ check "the name entry has the keyboard" poll focused
 type_text Ab
 wmctrl -i -c "$dialog"   # what the title bar's close button sends
 check "the close request closes the name entry" poll gone "$dialog"
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-sys.exit(open(sys.argv[1], "rb").read()[272:275] != b"\x02Ab")
-PY
-}
-check "the typed name is saved at rank 1, as with OK" poll entered
+check "the typed name is saved at rank 1, as with OK" poll entered Ab
 dialog=$(wait_for_dialog "$main_window")   # "Start" goes on to ask how to play
 check "the start-game dialog that follows has the keyboard" poll focused
 press_key alt+F4

@@ -96,14 +96,7 @@ check "OK closes the name entry" poll no_dialog 350 154
 check "\"Start\" goes on with the start-game dialog" poll dialog_at 300 150
 click_dialog 80 125    # "Abbruch"
 check "\"Abbruch\" closes the start-game dialog" poll no_dialog 300 150
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-table = open(sys.argv[1], "rb").read()[272:]
-sys.exit(table[0:5] != b"\x04Abcd")
-PY
-}
-check "the name typed before and after the click on the main window is saved at rank 1" poll entered
+check "the name typed before and after the click on the main window is saved at rank 1" poll entered Abcd
 
 close_request
 check "a close request without a dialog ends the program" poll ended

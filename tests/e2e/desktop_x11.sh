@@ -151,13 +151,7 @@ sleep 0.3
 type_text cd
 cp "$(screen "$manager-name")" "$work_dir/"
 dialog_click 350 154 175 127   # its OK
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-sys.exit(open(sys.argv[1], "rb").read()[272:277] != b"\x04Abcd")
-PY
-}
-check "the name typed before and after the click is saved at rank 1" poll entered
+check "the name typed before and after the click is saved at rank 1" poll entered Abcd
 dialog=$(wait_for_dialog "$main_window")   # "Start" goes on to ask how to play
 press_key Escape   # ignored by this dialog
 dialog_click 300 150 80 125   # "Abbruch"
