@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "files/FileDescriptor.h"
 #include "files/IoError.h"
@@ -25,12 +26,18 @@ constexpr int CreateNew = O_RDWR | O_CREAT | O_EXCL;
 
 using FileImage = std::array<std::byte, HighScoreFileSize>;
 
-using NumberColumn = std::array<std::int32_t, HighScoreRanks>;
-
-// The columns of numbers in the file's order, after the names and the padding.
+// The columns of numbers, each with its field of the record.
 template <class Table>
 auto NumberColumns(Table& table) {
-    return std::array{&table.Scores, &table.Levels, &table.LineCounts, &table.TickCounts};
+    return std::array{std::pair{&table.Scores, HighScoreLayout::Scores}, std::pair{&table.Levels, HighScoreLayout::Levels},
+                      std::pair{&table.LineCounts, HighScoreLayout::LineCounts},
+                      std::pair{&table.TickCounts, HighScoreLayout::TickCounts}};
+}
+
+// The bytes of one field of a record.
+template <class Record>
+auto FieldBytes(Record& record, HighScoreField field) {
+    return std::span(record).subspan(static_cast<std::size_t>(field.Offset), static_cast<std::size_t>(field.Size));
 }
 
 [[noreturn]] void FailWithSystemError(int systemError) {
@@ -269,29 +276,37 @@ void EnsureHighScoreFile(const std::filesystem::path& folder, const HighScoreTab
 
 HighScoreRecord EncodeRecord(const HighScoreTable& table) {
     HighScoreRecord record{};
-    auto out = record.begin();
+    auto names = FieldBytes(record, HighScoreLayout::Names).begin();
     for (const auto& slot : table.Names)
-        for (const std::uint8_t byte : slot) *out++ = std::byte{byte};
-    for (const std::uint8_t byte : table.Padding) *out++ = std::byte{byte};
-    for (const NumberColumn* column : NumberColumns(table))
+        for (const std::uint8_t byte : slot) *names++ = std::byte{byte};
+    auto padding = FieldBytes(record, HighScoreLayout::Padding).begin();
+    for (const std::uint8_t byte : table.Padding) *padding++ = std::byte{byte};
+    for (const auto& [column, field] : NumberColumns(table)) {
+        auto out = FieldBytes(record, field).begin();
         for (const std::int32_t number : *column) {
             const auto bits = static_cast<std::uint32_t>(number);
-            for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<std::byte>(bits >> shift);
+            for (int shift = 0; shift < 8 * HighScoreLayout::NumberSize; shift += 8)
+                *out++ = static_cast<std::byte>(bits >> shift);
         }
+    }
     return record;
 }
 
 HighScoreTable DecodeRecord(std::span<const std::byte, HighScoreRecordSize> record) {
     HighScoreTable table;
-    auto in = record.begin();
+    auto names = FieldBytes(record, HighScoreLayout::Names).begin();
     for (auto& slot : table.Names)
-        for (std::uint8_t& byte : slot) byte = std::to_integer<std::uint8_t>(*in++);
-    for (std::uint8_t& byte : table.Padding) byte = std::to_integer<std::uint8_t>(*in++);
-    for (NumberColumn* column : NumberColumns(table))
+        for (std::uint8_t& byte : slot) byte = std::to_integer<std::uint8_t>(*names++);
+    auto padding = FieldBytes(record, HighScoreLayout::Padding).begin();
+    for (std::uint8_t& byte : table.Padding) byte = std::to_integer<std::uint8_t>(*padding++);
+    for (const auto& [column, field] : NumberColumns(table)) {
+        auto in = FieldBytes(record, field).begin();
         for (std::int32_t& number : *column) {
             std::uint32_t bits = 0;
-            for (int shift = 0; shift < 32; shift += 8) bits |= std::to_integer<std::uint32_t>(*in++) << shift;
+            for (int shift = 0; shift < 8 * HighScoreLayout::NumberSize; shift += 8)
+                bits |= std::to_integer<std::uint32_t>(*in++) << shift;
             number = static_cast<std::int32_t>(bits);
         }
+    }
     return table;
 }

@@ -15,16 +15,38 @@
 #include "engine/HighScoreTable.h"
 #include "files/IoError.h"
 
-constexpr int HighScoreRecordSize = 272;
+// Where each field of the table lies in its record: the ten name slots, the
+// two bytes of padding, then the scores, levels, line counts and tick counts,
+// ten numbers of four bytes each. Every field follows the one before and the
+// record ends with the last, so the fields make the record's size. The
+// players' files and other programs know records of 272 bytes: a field of
+// another size fails the build here.
+struct HighScoreField {
+    int Offset;
+    int Size;
+    [[nodiscard]] constexpr int End() const { return Offset + Size; }
+};
+namespace HighScoreLayout {
+constexpr int NumberSize = 4;
+constexpr int ColumnSize = HighScoreRanks * NumberSize;
+constexpr HighScoreField Names{0, HighScoreRanks * NameSlotSize};
+constexpr HighScoreField Padding{Names.End(), static_cast<int>(std::tuple_size_v<decltype(HighScoreTable::Padding)>)};
+constexpr HighScoreField Scores{Padding.End(), ColumnSize};
+constexpr HighScoreField Levels{Scores.End(), ColumnSize};
+constexpr HighScoreField LineCounts{Levels.End(), ColumnSize};
+constexpr HighScoreField TickCounts{LineCounts.End(), ColumnSize};
+}  // namespace HighScoreLayout
+
+constexpr int HighScoreRecordSize = HighScoreLayout::TickCounts.End();
+static_assert(HighScoreRecordSize == 272, "the fields of the table must fill the file's 272-byte record exactly");
 constexpr int HighScoreTableOffset = HighScoreRecordSize;  // record 1
 constexpr int HighScoreFileSize = 2 * HighScoreRecordSize;  // as the program creates it
 
 using HighScoreRecord = std::array<std::byte, HighScoreRecordSize>;
 
-// The table as its record's bytes and back, field by field in the file's
-// order: the ten name slots, the two bytes of padding, then the scores,
-// levels, line counts and tick counts, each number in four bytes, lowest
-// first, whatever the machine's own order.
+// The table as its record's bytes and back, each field at its place in
+// HighScoreLayout, each number lowest byte first, whatever the machine's own
+// order.
 [[nodiscard]] HighScoreRecord EncodeRecord(const HighScoreTable& table);
 [[nodiscard]] HighScoreTable DecodeRecord(std::span<const std::byte, HighScoreRecordSize> record);
 

@@ -1,56 +1,51 @@
 # Shared set-up of the end-to-end tests: a fresh program folder holding a copy
-# of the game and level.dat, a private Xvfb and clean-up on every exit.
+# of the game and level.dat, a private Xvfb and clean-up on every exit; and
+# the checks and moves of the program that the tests share. debian/tests/play,
+# which plays the installed game, sources this file with --functions-only for
+# the checks and moves alone.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# A test leaves nothing running. It runs as a child of this first start,
-# with a mark of its own in its environment that every process it starts
-# inherits; once it has ended and stopped what it started, any process still
-# carrying the mark is reported, stopped, and fails the test.
-if [[ -z ${QK_E2E_TEST:-} ]]; then
-    mark=$$.$(date +%s%N)
-    status=0
-    QK_E2E_TEST=$mark bash "$0" "$@" || status=$?
-    # What the test stopped it has waited for; a child of one of those may
-    # take a moment longer to go.
-    marked() { grep -lzx "QK_E2E_TEST=$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
-    [[ -z $(marked) ]] && exit "$status"
-    sleep 0.2
-    left=$(marked)
-    [[ -z $left ]] && exit "$status"
-    echo "FAILED: the test left processes running:"
-    for pid in $left; do
-        echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-        kill -KILL "$pid" 2>/dev/null || true
-    done
-    exit 1
-fi
 source "$here/../../scripts/lib/x11.sh"
 # The checks' snippets of Python need only its standard library: the
 # system's own, as with ImageMagick, not a wrapper earlier in PATH (a version
 # manager's shim), whose start alone can take longer than the snippet.
 python3() { /usr/bin/python3 "$@"; }
 
-exe=${1:?usage: $0 PATH-TO-quaderkaskade}
-program_dir=$(mktemp -d)
-work_dir=$(mktemp -d)
-shots_dir=$(mktemp -d)
-cp "$exe" "$(dirname "$exe")/level.dat" "$program_dir/"
-game="$program_dir/$(basename "$exe")"
-trap 'stop_x11; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
-
+# highscores rows|write ...: reads or writes a highscores.dat through
+# highscores.py, where the tests keep the file's layout.
+highscores_py=$here/highscores.py
+highscores() { python3 "$highscores_py" "$@"; }
 # write_results_below_zero FILE: a highscores.dat of ten results below zero,
 # so that even a game without a row enters at rank 1 (names P0 to P9, levels
 # 1 to 10, rows 11 to 20, times 21 to 30).
 write_results_below_zero() {
-    python3 - "$1" <<'PY'
-import struct, sys
-names = b"".join(bytes([2]) + b"P%d" % r + bytes(8) for r in range(10))
-table = names + bytes(2) + struct.pack("<10i", *[-10 * (r + 1) for r in range(10)]) \
-        + struct.pack("<10i", *range(1, 11)) + struct.pack("<10i", *range(11, 21)) + struct.pack("<10i", *range(21, 31))
-open(sys.argv[1], "wb").write(bytes(272) + table)
-PY
+    local r
+    for r in {0..9}; do
+        printf 'P%d\t%d\t%d\t%d\t%d\n' "$r" $((-10 * (r + 1))) $((r + 1)) $((r + 11)) $((r + 21))
+    done | highscores write "$1"
 }
+# entered NAME: rank 1 of the program folder's highscores.dat holds NAME.
+entered() { [[ $(highscores rows "$program_dir/highscores.dat" | head -n 1 | cut -f 1) == "$1" ]]; }
+# entered_above OLD NEW: NEW, a highscores.dat as the game makes it, holds
+# the table of OLD with one result entered at rank 1: OLD's ranks 1 to 9, their
+# name slots as they were, one rank lower, and the last dropped. Prints the
+# row of rank 1 with its slot (highscores.py rows --slots).
+entered_above() {
+    local old new
+    old=$(highscores rows --slots "$1") && new=$(highscores rows --as-made --slots "$2") || return 1
+    if [[ $(tail -n +2 <<<"$new") != "$(head -n 9 <<<"$old")" ]]; then
+        echo "  ranks 2 to 10 of $2 are not ranks 1 to 9 of $1:" >&2
+        diff <(head -n 9 <<<"$old") <(tail -n +2 <<<"$new") | sed 's/^/  /' >&2
+        return 1
+    fi
+    head -n 1 <<<"$new"
+}
+
+# The program, and a window of it.
+running() { kill -0 "$GAME_PID" 2>/dev/null; }
+ended() { ! running; }
+gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }   # gone WINDOW: no longer shown
 
 failures=0
 check() {   # check DESCRIPTION COMMAND...
@@ -142,3 +137,41 @@ shot() {   # shot NAME: grabs the main window into the work folder and prints th
     grab_window "$main_window" "$png"
     echo "$png"
 }
+first_frame_drawn() {   # keeps the picture in png for the checks that follow
+    png=$(shot first-frame)
+    [[ $(count_colour "$png" 30 150 120 221 FEC007) -gt 600 ]]
+}
+well_has_blocks() { [[ $(block_pixels 194 27 231 378) -gt 100 ]]; }
+
+# The set-up of a test of the program built here, which the installed game's
+# test does without.
+[[ ${1:-} == --functions-only ]] && return 0
+# A test leaves nothing running. It runs as a child of this first start,
+# with a mark of its own in its environment that every process it starts
+# inherits; once it has ended and stopped what it started, any process still
+# carrying the mark is reported, stopped, and fails the test.
+if [[ -z ${QK_E2E_TEST:-} ]]; then
+    mark=$$.$(date +%s%N)
+    status=0
+    QK_E2E_TEST=$mark bash "$0" "$@" || status=$?
+    # What the test stopped it has waited for; a child of one of those may
+    # take a moment longer to go.
+    marked() { grep -lzx "QK_E2E_TEST=$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+    [[ -z $(marked) ]] && exit "$status"
+    sleep 0.2
+    left=$(marked)
+    [[ -z $left ]] && exit "$status"
+    echo "FAILED: the test left processes running:"
+    for pid in $left; do
+        echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    exit 1
+fi
+exe=${1:?usage: $0 PATH-TO-quaderkaskade}
+program_dir=$(mktemp -d)
+work_dir=$(mktemp -d)
+shots_dir=$(mktemp -d)
+cp "$exe" "$(dirname "$exe")/level.dat" "$program_dir/"
+game="$program_dir/$(basename "$exe")"
+trap 'stop_x11; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT

@@ -13,10 +13,6 @@ main_window=$(wait_for_window Quaderkaskade)
 check "the main window is centred" poll centred_in "$(outer_rect "$main_window")" 1280 1024
 read -r main_x main_y _ _ <<<"$(client_rect "$main_window")"
 read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
-dialog_click() {   # dialog_click W H X Y: a click at (X, Y) of the W x H dialog centred on the main window
-    click_at $((outer_x + outer_w / 2 - $1 / 2 + $3)) $((outer_y + outer_h / 2 - $2 / 2 + $4))
-}
-gone() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
 # openbox's Alt+F4 closes the focused window: the dialog, once it has the
 # keyboard, which comes a moment after it is mapped.
 focused() { [[ $(xdotool getwindowfocus) == "$dialog" ]]; }
@@ -25,7 +21,7 @@ press_menu Start
 dialog=$(wait_for_dialog "$main_window")
 check "the start-game dialog has the keyboard" poll focused
 press_key alt+F4   # to the focused dialog, through openbox's own binding
-check "Alt+F4 closes the start-game dialog" poll gone
+check "Alt+F4 closes the start-game dialog" poll gone "$dialog"
 # A game would show itself within two ticks of the clock: a piece falls, and
 # ZEIT counts on.
 before=$(shot after-close)
@@ -37,23 +33,17 @@ check "no game started: the main window shows the same picture 2.5 s later" \
 press_menu Start
 dialog=$(wait_for_dialog "$main_window")
 dialog_click 300 150 220 125   # its OK
-check "OK closes the start-game dialog" poll gone
+check "OK closes the start-game dialog" poll gone "$dialog"
 press_menu Start   # ends the game
 dialog=$(wait_for_dialog "$main_window")
 check "the name entry has the keyboard" poll focused
 type_text Ab
 wmctrl -i -c "$dialog"   # what the title bar's close button sends
-check "the close request closes the name entry" poll gone
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-sys.exit(open(sys.argv[1], "rb").read()[272:275] != b"\x02Ab")
-PY
-}
-check "the typed name is saved at rank 1, as with OK" poll entered
+check "the close request closes the name entry" poll gone "$dialog"
+check "the typed name is saved at rank 1, as with OK" poll entered Ab
 dialog=$(wait_for_dialog "$main_window")   # "Start" goes on to ask how to play
 check "the start-game dialog that follows has the keyboard" poll focused
 press_key alt+F4
-check "Alt+F4 closes the start-game dialog that follows" poll gone
+check "Alt+F4 closes the start-game dialog that follows" poll gone "$dialog"
 check "the program runs on" kill -0 "$GAME_PID"
 finish

@@ -32,8 +32,6 @@ click_at() {   # click_at SIZE X Y: a click at (X, Y) of that window's client ar
     at=$(field "$1" '.client[0:2] | join(" ")')
     desktop_click $((${at% *} + $2)) $((${at#* } + $3))
 }
-running() { kill -0 "$GAME_PID" 2>/dev/null; }
-ended() { ! running; }
 
 check "the main window appears" poll has_window 600x440
 # kwin's screen is shown on an X server, which the program is never told of.

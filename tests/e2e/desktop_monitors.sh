@@ -31,7 +31,6 @@ on_main() {
     read -r x y w h <<<"$(outer_rect "$main_window")"
     centred_in "$(outer_rect "$1")" "$w" "$h" "$x" "$y"
 }
-gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 box_shown() { box_window >/dev/null; }
 check "a message box appears before the main window" poll box_shown

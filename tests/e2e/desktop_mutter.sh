@@ -26,7 +26,6 @@ main_alone() {   # the main window is all there is on the screen; sets main_x, m
     outer_x=$x outer_y=$y
     main_x=$((x + DESKTOP_FRAME[0])) main_y=$((y + DESKTOP_FRAME[1]))
 }
-running() { kill -0 "$GAME_PID" 2>/dev/null; }
 # The buttons of Qt's title bar, from the window's right edge.
 title_button() {   # title_button OFFSET: a click on the button that far left of the right edge
     desktop_click $((outer_x + ${outer_size% *} - $1)) $((outer_y + DESKTOP_FRAME[1] / 2))
@@ -97,17 +96,9 @@ check "OK closes the name entry" poll no_dialog 350 154
 check "\"Start\" goes on with the start-game dialog" poll dialog_at 300 150
 click_dialog 80 125    # "Abbruch"
 check "\"Abbruch\" closes the start-game dialog" poll no_dialog 300 150
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-table = open(sys.argv[1], "rb").read()[272:]
-sys.exit(table[0:5] != b"\x04Abcd")
-PY
-}
-check "the name typed before and after the click on the main window is saved at rank 1" poll entered
+check "the name typed before and after the click on the main window is saved at rank 1" poll entered Abcd
 
 close_request
-ended() { ! running; }
 check "a close request without a dialog ends the program" poll ended
 status=0
 ended || kill -9 "$GAME_PID" 2>/dev/null || true

@@ -32,8 +32,6 @@ request_fullscreen() { swaymsg -q "[con_id=$(field "$1" id)] fullscreen enable";
 own_size() {   # own_size SIZE: that window is not full screen and has its size
     [[ $(field "$1" fullscreen) == 0 ]]
 }
-running() { kill -0 "$GAME_PID" 2>/dev/null; }
-ended() { ! running; }
 
 check "the main window appears" poll has_window 600x440
 check "the program runs without any X server" test -z "${DISPLAY:-}"
@@ -84,14 +82,7 @@ check "the start-game dialog is in front with the keyboard" poll top_is 300x150
 windows_made() { grep -c 'get_toplevel(' "$work_dir/stderr"; }
 check "each dialog is shown anew only after a click on the main window" test "$(windows_made)" -eq 5
 click_at 300x150 80 125
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-table = open(sys.argv[1], "rb").read()[272:]
-sys.exit(table[0:5] != b"\x04Abcd")
-PY
-}
-check "the name typed before and after the click is saved at rank 1" poll entered
+check "the name typed before and after the click is saved at rank 1" poll entered Abcd
 check "nothing was painted on released images" \
     bash -c "! grep -q -E 'Painter not active|Paint device returned engine' '$work_dir/stderr'"
 

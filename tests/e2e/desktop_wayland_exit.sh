@@ -24,7 +24,6 @@ main_window() {   # prints the main window's id once sway shows it
         '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid? == $pid and .geometry.width == 600)][0].id') &&
         echo "$id"
 }
-ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 closed=0
 for start in $(seq "$starts"); do
     (cd "$work_dir" && exec taskset -c "$cpu" "$game") 2>"$work_dir/stderr" &

@@ -63,9 +63,6 @@ fluxbox | kwin)
         test "$(places_of "$main_window")" = "$main_x $main_y 600 440" ;;
 esac
 
-dialog_click() {   # dialog_click W H X Y: a click at (X, Y) of the W x H dialog centred on the main window
-    click_at $((outer_x + outer_w / 2 - $1 / 2 + $3)) $((outer_y + outer_h / 2 - $2 / 2 + $4))
-}
 # as_placed WINDOW "X Y W H": at that client rectangle, neither maximised nor full screen.
 as_placed() {
     [[ $(client_rect "$1") == "$2" ]] && ! net_wm_state "$1" | grep -q -E 'FULLSCREEN|MAXIMIZED'
@@ -139,11 +136,10 @@ check "the dialog has the keyboard: Escape closes it" poll bash -c "! xwininfo -
 screen "$manager-options" >/dev/null
 
 # The name entry takes typed text, also after a click on the main window.
-gone() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
 click_at $((main_x + 90)) $((main_y + 165))   # "Start"
 dialog=$(wait_for_dialog "$main_window")
 dialog_click 300 150 220 125   # its OK
-check "OK closes the start-game dialog" poll gone
+check "OK closes the start-game dialog" poll gone "$dialog"
 sleep 0.5
 click_at $((main_x + 90)) $((main_y + 165))   # "Start" ends the game
 dialog=$(wait_for_dialog "$main_window")
@@ -155,20 +151,13 @@ sleep 0.3
 type_text cd
 cp "$(screen "$manager-name")" "$work_dir/"
 dialog_click 350 154 175 127   # its OK
-entered() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-sys.exit(open(sys.argv[1], "rb").read()[272:277] != b"\x04Abcd")
-PY
-}
-check "the name typed before and after the click is saved at rank 1" poll entered
+check "the name typed before and after the click is saved at rank 1" poll entered Abcd
 dialog=$(wait_for_dialog "$main_window")   # "Start" goes on to ask how to play
 press_key Escape   # ignored by this dialog
 dialog_click 300 150 80 125   # "Abbruch"
-check "\"Abbruch\" closes the start-game dialog" poll gone
+check "\"Abbruch\" closes the start-game dialog" poll gone "$dialog"
 
 wmctrl -i -c "$main_window"
-ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 check "a close request without a dialog ends the program" poll ended
 # A program that did not end is stopped here, so the test ends with its
 # report instead of waiting out its time limit.

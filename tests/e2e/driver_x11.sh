@@ -191,6 +191,12 @@ places_of() {
 # --- Input ---------------------------------------------------------------------
 
 click_at() { xdotool mousemove "$1" "$2" click 1; }   # click_at X Y: the left button
+# dialog_click W H X Y: a click at (X, Y) of the W x H dialog centred on the
+# main window, whose outer rectangle the test keeps in outer_x, outer_y,
+# outer_w and outer_h.
+dialog_click() {
+    click_at $((outer_x + outer_w / 2 - $1 / 2 + $3)) $((outer_y + outer_h / 2 - $2 / 2 + $4))
+}
 # Keys go to the focused window: a key sent to a given window can stay held
 # down in Xvfb when that window closes on the press.
 press_key() { xdotool key "$1"; }

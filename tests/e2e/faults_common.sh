@@ -24,14 +24,12 @@ bottom_rows_cleared() { [[ $(bottom_block_pixels) -lt 6000 ]]; }
 full_rows_shown() { [[ $(bottom_block_pixels) -gt 15000 ]]; }
 
 # Ten results of 200 down to 20 points: any landing that clears rows beats them all.
+# Names P1 to P9 and P0, levels 1 to 10, rows 11 to 20, times 21 to 30.
 table() {   # table FILE: writes such a highscores.dat
-    python3 - "$1" <<'PY'
-import struct, sys
-names = b"".join(bytes([2]) + b"P%d" % (r % 10) + bytes(8) for r in range(1, 11))
-numbers = struct.pack("<40i", *([200 - 20 * r for r in range(10)] + list(range(1, 11))
-                                 + list(range(11, 21)) + list(range(21, 31))))
-open(sys.argv[1], "wb").write(bytes(272) + names + bytes(2) + numbers)
-PY
+    local r
+    for r in {0..9}; do
+        printf 'P%d\t%d\t%d\t%d\t%d\n' $(((r + 1) % 10)) $((200 - 20 * r)) $((r + 1)) $((r + 11)) $((r + 21))
+    done | highscores write "$1"
 }
 
 # Starts a game "mit Levels" and drops the first piece onto the full rows of

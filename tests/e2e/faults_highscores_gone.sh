@@ -10,18 +10,13 @@ hs="$program_dir/highscores.dat"
 table "$shots_dir/table.dat"
 # The file holds only the new entry at rank 1, above nine empty ones.
 only_new_entry() {   # only_new_entry NAME
-    python3 - "$hs" "$1" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-assert len(data) == 544 and data[:272] == bytes(272), len(data)
-t = data[272:]
-name = sys.argv[2].encode("cp1252")
-assert t[0:1 + len(name)] == bytes([len(name)]) + name, t[:11]
-assert t[11:110] == bytes(99), "ranks 2 to 10 are not empty"
-score, level = struct.unpack("<i", t[112:116])[0], struct.unpack("<i", t[152:156])[0]
-assert score > 0 and level == 1, (score, level)
-assert t[116:152] == bytes(36) and t[156:192] == bytes(36)
-PY
+    local rows name score level
+    rows=$(highscores rows --as-made --slots "$hs") || return 1
+    IFS=$'\t' read -r name score level _ <<<"$rows"
+    [[ $name == "$1" ]] && ((score > 0 && level == 1)) || { echo "  rank 1: $(head -n 1 <<<"$rows")" >&2; return 1; }
+    # Ranks 2 to 10: empty name slots, no points, level 0.
+    tail -n +2 <<<"$rows" | awk -F'\t' '$6 != "0000000000000000000000" || $2 != 0 || $3 != 0 { bad = 1 } END { exit bad }' ||
+        { echo "  ranks 2 to 10 are not empty" >&2; return 1; }
 }
 
 give_folder_to_nobody
@@ -53,15 +48,8 @@ enter_name "Emil"
 eventually "the start-game question follows" dialog_open 300 150
 cancel_start
 rank_one_over_old() {
-    python3 - "$shots_dir/table.dat" "$hs" <<'PY'
-import sys
-old, new = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
-assert len(new) == 544 and new[:272] == bytes(272)
-o, n = old[272:], new[272:]
-assert n[:5] == bytes([4]) + b"Emil" and n[11:110] == o[:99]
-for off in (112, 152, 192, 232):
-    assert n[off + 4:off + 40] == o[off:off + 36], off
-PY
+    local name
+    IFS=$'\t' read -r name _ < <(entered_above "$shots_dir/table.dat" "$hs") && [[ $name == Emil ]]
 }
 check "the new entry stands at rank 1 above the old ones" rank_one_over_old
 check "the program is alive" kill -0 "$GAME_PID"

@@ -31,7 +31,6 @@ press_menu Start
 eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 100 83    # "ohne Levels"
 click_in_dialog 300 150 220 125   # "OK"
-well_has_blocks() { [[ $(block_pixels 194 27 231 378) -gt 100 ]]; }
 eventually "a game runs: blocks in the well" well_has_blocks
 xdotool key Left Right Up
 check "the game runs on" kill -0 "$GAME_PID"

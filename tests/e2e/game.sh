@@ -22,7 +22,7 @@ message_shown() {   # white text of "PAUSE" or "GAME OVER" over the well
 }
 blocks_in_well() { block_pixels 194 27 231 168; }   # the well above the messages
 well_empty() { [[ $(blocks_in_well) -eq 0 ]]; }
-well_has_blocks() { [[ $(blocks_in_well) -gt 100 ]]; }
+blocks_above_messages() { [[ $(blocks_in_well) -gt 100 ]]; }
 paused() { message_shown && well_empty; }
 well_picture() {
     "$X11_CONVERT" "$(shot well)" -crop 231x378+194+27 +repage -depth 8 rgb:- | md5sum
@@ -32,13 +32,13 @@ well_picture() {
 press_menu Start
 eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 220 125   # "OK"
-eventually "the game runs: blocks in the well" well_has_blocks
+eventually "the game runs: blocks in the well" blocks_above_messages
 
 xdotool mousemove $((main_x + 300)) $((main_y + 420))   # over the window, on no button
 xdotool key P
 eventually "P pauses: the well shows no blocks and PAUSE" paused
 xdotool key Left   # resumes without moving
-eventually "any key resumes" well_has_blocks
+eventually "any key resumes" blocks_above_messages
 
 before=$(well_picture)
 xdotool key Left Left Up Right
@@ -60,25 +60,13 @@ eventually "GAME OVER after the name was saved" message_shown
 # Rank 1 holds "Jörg" in Windows-1252, the game's points (a bomb may have
 # scored), level 0 and its fall steps; the old entries moved down one rank,
 # the last dropped.
-entered() {
-    python3 - "$work_dir/before.dat" "$program_dir/highscores.dat" <<'PY'
-import struct, sys
-old = open(sys.argv[1], "rb").read()[272:544]
-new = open(sys.argv[2], "rb").read()
-assert len(new) == 544, len(new)
-table = new[272:]
-names = [table[11 * r:11 * r + 11] for r in range(10)]
-assert names[0][:5] == bytes([4]) + "Jörg".encode("cp1252"), names[0]
-assert names[1:] == [old[11 * r:11 * r + 11] for r in range(9)]
-field = lambda t, off: list(struct.unpack("<10i", t[off:off + 40]))
-for off in (112, 152, 192, 232):
-    assert field(table, off)[1:] == field(old, off)[:9], off
-assert field(table, 112)[0] >= 0 and field(table, 152)[0] == 0 and field(table, 192)[0] >= 0
-assert field(table, 232)[0] > 0
-assert new[:272] == bytes(272)
-PY
+entered_over_before() {
+    local name score level lines ticks
+    IFS=$'\t' read -r name score level lines ticks _ \
+        < <(entered_above "$work_dir/before.dat" "$program_dir/highscores.dat") &&
+        [[ $name == Jörg ]] && ((score >= 0 && level == 0 && lines >= 0 && ticks > 0))
 }
-check "highscores.dat holds the new entry and the moved table" entered
+check "highscores.dat holds the new entry and the moved table" entered_over_before
 
 press_menu Ende 3   # the right button
 eventually "Ende opens the exit dialog" dialog_open 370 120

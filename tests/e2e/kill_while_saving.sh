@@ -20,8 +20,7 @@ tables=$("$saver" /nonexistent/folder 2>/dev/null | head -n 2 || true)
 i=0
 while read -r hex; do
     i=$((i + 1))
-    python3 -c 'import sys; sys.stdout.buffer.write(bytes(272) + bytes.fromhex(sys.argv[1]))' "$hex" \
-        >"$shots_dir/table$i.dat"
+    highscores write --record "$hex" "$shots_dir/table$i.dat"
 done <<<"$tables"
 holds_a_whole_table() {
     cmp -s "$hs" "$shots_dir/table1.dat" || cmp -s "$hs" "$shots_dir/table2.dat"
@@ -102,19 +101,14 @@ write_levels 4 </dev/null
 table "$shots_dir/old.dat"
 # Either the old table, or "Kim" at rank 1 over the old ranks 1 to 9.
 old_or_new() {
-    python3 - "$shots_dir/old.dat" "$hs" <<'PY'
-import sys
-old, new = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
-assert len(new) == 544 and new[:272] == bytes(272), len(new)
-if new == old:
-    print("the old table")
-    sys.exit(0)
-o, n = old[272:], new[272:]
-assert n[:4] == bytes([3]) + b"Kim" and n[11:110] == o[:99], n[:22]
-for off in (112, 152, 192, 232):
-    assert n[off + 4:off + 40] == o[off:off + 36], off
-print("the new table")
-PY
+    local name
+    if cmp -s "$hs" "$shots_dir/old.dat"; then
+        echo "the old table"
+        return 0
+    fi
+    IFS=$'\t' read -r name _ < <(entered_above "$shots_dir/old.dat" "$hs") || return 1
+    [[ $name == Kim ]] || { echo "  rank 1 holds \"$name\"" >&2; return 1; }
+    echo "the new table"
 }
 start_xvfb
 for run in $(seq 4); do

@@ -52,13 +52,6 @@ play_to_name_entry
 xdotool type --delay 50 "Jürgen"
 click_in_dialog 350 154 175 127   # "OK"
 eventually "the name entry closes" dialog_closed 350 154
-named() {
-    python3 - "$program_dir/highscores.dat" <<'PY'
-import sys
-table = open(sys.argv[1], "rb").read()[272:]
-assert table[:7] == bytes([6]) + "Jürgen".encode("cp1252"), table[:11]
-PY
-}
-eventually "rank 1 holds \"Jürgen\"" named
+eventually "rank 1 holds \"Jürgen\"" entered Jürgen
 check "the name field, Qt's own, has started fontconfig" fontconfig_started
 finish

@@ -81,7 +81,6 @@ check "a cancelled options dialog writes no Options.ini" test ! -e "$program_dir
 press_menu Start
 eventually "the start-game dialog is open" dialog_open 300 150
 click_in_dialog 300 150 220 125   # "OK" of the start-game question
-well_has_blocks() { [[ $(block_pixels 194 27 231 378) -gt 100 ]]; }
 eventually "the game shows its falling piece" well_has_blocks
 check "the blocks are in the flat style, no grey tile" test "$(grey_tile_pixels)" -eq 0
 

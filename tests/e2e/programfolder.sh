@@ -15,13 +15,9 @@ start_xvfb
 start_game "$game" "$work_dir"
 main_window=$(wait_for_window Quaderkaskade)
 
-first_frame_drawn() {   # keeps the picture in png for the checks that follow
-    png=$(shot first-frame)
-    [[ $(count_colour "$png" 30 150 120 221 FEC007) -gt 600 ]]
-}
 eventually "the first frame is on screen" first_frame_drawn
 check "its own Options.ini is read: no grid lines" test "$(count_colour "$png" 193 26 232 379 353535)" -eq 0
 check "highscores.dat is created beside the program" test -f "$folder/highscores.dat"
-check "highscores.dat holds 544 zero bytes" cmp -s "$folder/highscores.dat" <(head -c 544 /dev/zero)
+check "highscores.dat holds 544 zero bytes" cmp -s "$folder/highscores.dat" <(highscores write - </dev/null)
 check "nothing is written to the current directory" test "$(ls -A "$work_dir")" = Options.ini
 finish

@@ -89,25 +89,21 @@ soon() {
     return 1
 }
 # The file holds NAME (at any rank).
-holds() { python3 - "$hs" "$1" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()[272:]
-sys.exit(0 if any(data[11 * r + 1:11 * r + 1 + data[11 * r]] == sys.argv[2].encode() for r in range(10)) else 1)
-PY
+holds() {
+    local names
+    names=$(highscores rows "$hs" | cut -f 1) && grep -qxF -- "$1" <<<"$names"
 }
 # ranked_as_stored OLD NAME...: the file is OLD with the named results
 # entered one after the other, in the order given, each at the first rank
 # whose points are lower than its own (each result's numbers as the file
 # holds them); record 0 zero and nothing after the table.
-ranked_as_stored() { python3 - "$hs" "$@" <<'PY'
-import struct, sys
-def entries(path):
-    data = open(path, "rb").read()
-    assert len(data) == 544 and data[:272] == bytes(272), len(data)
-    t = data[272:]
-    numbers = [struct.unpack_from("<10i", t, off) for off in (112, 152, 192, 232)]
-    return [(t[11 * r + 1:11 * r + 1 + t[11 * r]].decode("cp1252"),) + tuple(n[r] for n in numbers)
-            for r in range(10)]
+ranked_as_stored() {
+    local now old
+    now=$(highscores rows --as-made "$hs") && old=$(highscores rows --as-made "$1") || return 1
+    python3 - "$now" "$old" "${@:2}" <<'PY'
+import sys
+def entries(rows):
+    return [(name, *map(int, numbers)) for name, *numbers in (row.split("\t") for row in rows.split("\n"))]
 now, table = entries(sys.argv[1]), entries(sys.argv[2])
 for name in sys.argv[3:]:
     entry = next(e for e in now if e[0] == name)
@@ -121,12 +117,9 @@ PY
 }
 lacks() { ! holds "$1"; }
 not() { ! "$@" >/dev/null; }
-points_of() { python3 - "$hs" "$1" <<'PY'
-import struct, sys
-t = open(sys.argv[1], "rb").read()[272:]
-print(next(struct.unpack_from("<i", t, 112 + 4 * r)[0] for r in range(10)
-           if t[11 * r + 1:11 * r + 1 + t[11 * r]] == sys.argv[2].encode()))
-PY
+points_of() {   # points_of NAME: the points of the first rank that holds NAME
+    local rows
+    rows=$(highscores rows "$hs") && awk -F'\t' -v name="$1" '$1 == name { print $2; exit }' <<<"$rows"
 }
 
 table "$shots_dir/old.dat"

@@ -12,9 +12,5 @@ check "no compositor listens on the named display" test ! -e "$XDG_RUNTIME_DIR/$
 start_game "$game" "$program_dir"
 main_window=$(wait_for_window Quaderkaskade) || true
 check "the main window shows on the X server" test -n "$main_window"
-first_frame_drawn() {
-    png=$(shot first-frame)
-    [[ $(count_colour "$png" 30 150 120 221 FEC007) -gt 600 ]]
-}
 [[ -n "$main_window" ]] && eventually "its first frame is drawn" first_frame_drawn
 finish

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "highscores/HighScoreNames.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/files/ProgramFolder.h"
+#include "tests/highscores/RecordBytes.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(EndGameTest, Rank1MovesEveryEntryDownAndDropsTheOldTenth)
     EXPECT_EQ(std::string(table.Names[1].begin() + 3, table.Names[1].end()), "CDEFGHIJ");
     EXPECT_EQ(table.Names[9][0], 10);
     EXPECT_EQ(table.Padding, stored.Padding);
-    EXPECT_EQ(0, std::memcmp(&State.HighScores, &table, sizeof table));
+    EXPECT_EQ(State.HighScores, table);
 }
 
 TEST_F(EndGameTest, Rank10ChangesOnlyTheLastEntry)
@@ -157,7 +157,7 @@ TEST_F(EndGameTest, Rank10ChangesOnlyTheLastEntry)
     expected.LineCounts[9] = 31;
     expected.TickCounts[9] = 987;
     const HighScoreTable table = FromFile();
-    EXPECT_EQ(0, std::memcmp(&expected, &table, sizeof table));
+    EXPECT_EQ(table, expected);
 }
 
 TEST_F(EndGameTest, TheFileNotTheTableInMemoryIsTheBasis)
@@ -278,7 +278,7 @@ TEST_P(AnotherCopySavesMeanwhile, BothResultsAreKeptInRankOrder)
     }
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(scores, expectedScores);
-    EXPECT_EQ(0, std::memcmp(&State.HighScores, &table, sizeof table)) << "the table in memory is the file's";
+    EXPECT_EQ(State.HighScores, table) << "the table in memory is the file's";
     EXPECT_TRUE(State.GameOver);
     EXPECT_EQ(State.Score, 0);
 }
@@ -304,9 +304,8 @@ TEST_F(EndGameTest, AResultThatNoLongerRanksIsNotStoredAndTheGameEndsAsUsual)
         State.DialogOpen = false;
         return std::string("Anna");
     });
-    EXPECT_EQ(ReadBytes(Folder / "highscores.dat"), std::string(272, '\0') + std::string(
-        reinterpret_cast<const char*>(&better), sizeof better));
-    EXPECT_EQ(0, std::memcmp(&State.HighScores, &better, sizeof better));
+    EXPECT_EQ(ReadBytes(Folder / "highscores.dat"), std::string(HighScoreTableOffset, '\0') + BytesOf(better));
+    EXPECT_EQ(State.HighScores, better);
     EXPECT_TRUE(State.GameOver);
     EXPECT_EQ(Host.Calls, (std::vector<std::string>{"RepaintNow", "Wait 100", "DrawPlayfield"}))
         << "no message: the list shows the ten results that beat it";
@@ -340,7 +339,7 @@ TEST_F(EndGameTest, AFailedReadStopsTheClockAndChangesNothingElse)
     EXPECT_THROW(Run(), HighScoreIoError);
     EXPECT_FALSE(Host.TimerOn);
     EXPECT_EQ(Dialogs, 0);
-    EXPECT_EQ(0, std::memcmp(&State.HighScores, &before.HighScores, sizeof before.HighScores));
+    EXPECT_EQ(State.HighScores, before.HighScores);
     EXPECT_EQ(State.Board, before.Board);
     EXPECT_EQ(State.CurrentPiece, before.CurrentPiece);
     EXPECT_EQ(State.Score, 4200);

@@ -27,6 +27,7 @@
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
 #include "tests/files/ProgramFolder.h"
+#include "tests/highscores/RecordBytes.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ std::string Pattern(std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 256);
     return bytes;
-}
-
-std::string BytesOf(const HighScoreTable& table) {
-    const HighScoreRecord record = EncodeRecord(table);
-    return {reinterpret_cast<const char*>(record.data()), record.size()};
 }
 
 HighScoreTable TableFrom(std::string_view bytes) {

@@ -20,13 +20,9 @@
 #include "highscores/HighScoreFile.h"
 #include "highscores/HighScoreNames.h"
 #include "tests/files/ProgramFolder.h"
+#include "tests/highscores/RecordBytes.h"
 
 namespace {
-
-std::string BytesOf(const HighScoreTable& table) {
-    const HighScoreRecord record = EncodeRecord(table);
-    return {reinterpret_cast<const char*>(record.data()), record.size()};
-}
 
 HighScoreTable Named(const char* name, std::int32_t score) {
     HighScoreTable table;
