@@ -8,6 +8,7 @@
 
 #include "assets/Icon.h"
 #include "desktop/FixedSizeGuard.h"
+#include "desktop/PictureAtStateChange.h"
 #include "dialogs/ErrorReport.h"
 #include "drawing/Drawing.h"
 #include "drawing/WindowSurface.h"
@@ -297,6 +298,27 @@ TEST_F(DialogTest, EveryWindowCarriesTheProgramsIcon)
     WhileOpen([&] { ShowErrorReport(&Window, QStringLiteral("Fehler")); },
               [&](QDialog& box) {
                   carriesIcon(box, "error report");
+                  box.accept();
+              });
+}
+
+// On Wayland a compositor moves a window, and sway shows one that has just
+// taken the keyboard, only with its next picture: every window of the
+// program, not only the main window, sends one at each change of its states.
+TEST_F(DialogTest, EveryWindowSendsAPictureAtEachChangeOfItsStates)
+{
+    const auto watched = [](const QWidget& window, const char* which) {
+        EXPECT_NE(window.findChild<PictureAtStateChange*>(QString(), Qt::FindDirectChildrenOnly), nullptr) << which;
+    };
+    watched(Window, "main window");
+    WhileOpen([&] { Window.ShowExitDialog(); },
+              [&](QDialog& dialog) {
+                  watched(dialog, "exit dialog");
+                  QTest::keyClick(&dialog, Qt::Key_Escape);
+              });
+    WhileOpen([&] { ShowErrorReport(&Window, QStringLiteral("Fehler")); },
+              [&](QDialog& box) {
+                  watched(box, "error report");
                   box.accept();
               });
 }
