@@ -10,14 +10,18 @@
 
 namespace {
 
-// The frame that the manager will put around the window, asked for before
-// the window is shown; none when a manager runs but does not tell it in time
-// or cannot be asked.
-std::optional<QMargins> FrameBeforeShowing(QWidget& window, const ManagerAnswers& answers)
+// Whether a window manager runs, which may put a frame around the window.
+bool ManagerFrames(xcb_connection_t* connection, const ManagerAnswers& answers)
 {
-    xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr || !answers.RootNamesManager || !ManagerRuns(connection, answers.Check))
-        return QMargins();
+    return connection != nullptr && answers.RootNamesManager && ManagerRuns(connection, answers.Check);
+}
+
+// The frame that the running manager estimates it will put around the
+// window, asked for before the window is shown; none when the manager does
+// not tell it in time or cannot be asked.
+std::optional<QMargins> FrameBeforeShowing(QWidget& window, xcb_connection_t* connection,
+                                           const ManagerAnswers& answers)
+{
     if (!ManagerSupports(connection, answers.Supported, answers.RequestFrame)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     SendToManager(connection, id, answers.RequestFrame);
@@ -61,10 +65,14 @@ void CentreBeforeShowing(QWidget& window, const std::function<QRect()>& area,
         return;
     }
     const ManagerAnswers answers = askedEarly ? askedEarly->Answers() : ManagerQuestions().Answers();
-    const std::optional<QMargins> frame = FrameBeforeShowing(window, answers);
-    CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
-    if (frame) return;
-    auto* watch = new FrameWatch(window, answers.FrameExtents,
+    xcb_connection_t* connection = X11Connection();
+    if (!ManagerFrames(connection, answers)) {
+        CentreOuterRectangle(window, area(), QMargins());
+        return;
+    }
+    const std::optional<QMargins> estimate = FrameBeforeShowing(window, connection, answers);
+    CentreOuterRectangle(window, area(), estimate.value_or(QMargins()));
+    auto* watch = new FrameWatch(window, answers.FrameExtents, estimate,
                                  [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
     watch->TakeFrameIfKnown();
 }

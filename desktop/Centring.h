@@ -27,8 +27,9 @@ class QWidget;
 // with the questions `askedEarly` sent before the window was set up where
 // there are such, else with questions sent now. A manager that
 // runs but tells the frame only once the window is shown (kwin cannot be
-// asked; fluxbox does not answer) gets the window centred again as soon as
-// it does, and only then: the player may move the window afterwards. A
+// asked; fluxbox 1.3.5 does not answer), or then frames it otherwise than it
+// said before (fluxbox 1.3.7), gets the window centred again as soon as it
+// does, and only then: the player may move the window afterwards. A
 // window that asks for no frame (every dialog) is centred without one, and
 // the manager is not asked about it. No frame without a manager, and off
 // X11, where the program places no window.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -10,8 +11,9 @@
 
 #include "desktop/WindowFrame.h"
 
-FrameWatch::FrameWatch(QWidget& window, xcb_atom_t extents, std::function<void(QMargins)> known)
-    : QObject(&window), Window(window), Extents(extents), Known(std::move(known))
+FrameWatch::FrameWatch(QWidget& window, xcb_atom_t extents, std::optional<QMargins> estimate,
+                       std::function<void(QMargins)> known)
+    : QObject(&window), Window(window), Extents(extents), Estimate(estimate), Known(std::move(known))
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
     window.createWinId();
@@ -36,15 +38,27 @@ bool FrameWatch::nativeEventFilter(const QByteArray& eventType, void* message, q
 
 bool FrameWatch::eventFilter(QObject*, QEvent* event)
 {
-    if (!Done && event->type() == QEvent::Expose) TakeFrameIfKnown();
+    if (Done || event->type() != QEvent::Expose) return false;
+    TakeFrameIfKnown();
+    // Long enough for the rest of the manager's steps at the mapping, also
+    // on a busy machine; short against a player's first request, which may
+    // change the frame (a full-screen window has none).
+    constexpr int EstimateWatchedMs = 200;
+    if (!Done && Estimate && !Exposed) QTimer::singleShot(EstimateWatchedMs, this, &FrameWatch::End);
+    Exposed = true;
     return false;
 }
 
 void FrameWatch::TakeFrameIfKnown()
 {
     const std::optional<QMargins> frame = FrameAround(Window);
-    if (!frame) return;
-    Done = true;
+    if (!frame || frame == Estimate) return;
     Known(*frame);
+    End();
+}
+
+void FrameWatch::End()
+{
+    Done = true;
     deleteLater();
 }
