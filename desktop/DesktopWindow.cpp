@@ -141,14 +141,18 @@ struct ManagerAnswers {
     bool RootNamesManager = false;
 };
 
-// The frame that the manager will put around the window, asked for before
-// the window is first shown; none when a manager runs but does not tell it
-// in time or cannot be asked.
-std::optional<QMargins> FrameBeforeFirstShow(QWidget& window, const ManagerAnswers& answers)
+// Whether a window manager runs, which may put a frame around the window.
+bool ManagerFrames(xcb_connection_t* connection, const ManagerAnswers& answers)
 {
-    xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr || !answers.RootNamesManager || !ManagerRuns(connection, answers.Check))
-        return QMargins();
+    return connection != nullptr && answers.RootNamesManager && ManagerRuns(connection, answers.Check);
+}
+
+// The frame that the running manager estimates it will put around the
+// window, asked for before the window is first shown; none when the manager
+// does not tell it in time or cannot be asked.
+std::optional<QMargins> FrameBeforeFirstShow(QWidget& window, xcb_connection_t* connection,
+                                             const ManagerAnswers& answers)
+{
     if (!ManagerSupports(connection, answers.Supported, answers.RequestFrame)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     SendToManager(connection, id, answers.RequestFrame);
@@ -180,15 +184,22 @@ void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
         guard->TakePlace(clientTopLeft);
 }
 
-// Calls `known` once with the frame as soon as the manager has put it around
-// the window: on the window system's event that tells it, or at the first
+// Calls `known` once with the frame that the manager has put around the
+// window, as soon as it is told, unless it is the `estimate` the window was
+// centred with: on the window system's event that tells it, or at the first
 // exposure, when the frame is there already, whichever Qt handles first.
-// Either comes before the window's first picture: the window moves before
-// anything of the program is drawn in it. Lives as a child of the window.
+// Without an estimate either comes before the window's first picture: the
+// window moves before anything of the program is drawn in it. A frame told
+// before the window shows is only what the manager expects; it may frame
+// the window otherwise and say so just after the first exposure (fluxbox
+// 1.3.7 expects the 4 px bottom edge of a resizable window, and then frames
+// the fixed-size one with 1 px), so an estimate is watched a moment longer.
+// Lives as a child of the window.
 class FrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameWatch(QWidget& window, xcb_atom_t extents, std::function<void(QMargins)> known)
-        : QObject(&window), Window(window), Extents(extents), Known(std::move(known))
+    FrameWatch(QWidget& window, xcb_atom_t extents, std::optional<QMargins> estimate,
+               std::function<void(QMargins)> known)
+        : QObject(&window), Window(window), Extents(extents), Estimate(estimate), Known(std::move(known))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
         window.createWinId();
@@ -211,23 +222,37 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (!Done && event->type() == QEvent::Expose) TakeFrameIfKnown();
+        if (Done || event->type() != QEvent::Expose) return false;
+        TakeFrameIfKnown();
+        // Long enough for the rest of the manager's steps at the mapping,
+        // also on a busy machine; short against a player's first request,
+        // which may change the frame (a full-screen window has none).
+        constexpr int EstimateWatchedMs = 200;
+        if (!Done && Estimate && !Exposed) QTimer::singleShot(EstimateWatchedMs, this, &FrameWatch::End);
+        Exposed = true;
         return false;
     }
 
     void TakeFrameIfKnown()
     {
         const std::optional<QMargins> frame = FrameAround(Window);
-        if (!frame) return;
-        Done = true;
+        if (!frame || frame == Estimate) return;
         Known(*frame);
-        deleteLater();
+        End();
     }
 
 private:
+    void End()
+    {
+        Done = true;
+        deleteLater();
+    }
+
     QWidget& Window;
     xcb_atom_t Extents;
+    std::optional<QMargins> Estimate;
     std::function<void(QMargins)> Known;
+    bool Exposed = false;
     bool Done = false;
 };
 
@@ -296,10 +321,14 @@ ManagerQuestions::~ManagerQuestions() = default;
 void CentreBeforeFirstShow(QWidget& window, ManagerQuestions asked, const std::function<QRect()>& area)
 {
     const ManagerAnswers answers = asked.Pending ? asked.Pending->Answers() : ManagerAnswers{};
-    const std::optional<QMargins> frame = FrameBeforeFirstShow(window, answers);
-    CentreOuterRectangle(window, area(), frame.value_or(QMargins()));
-    if (frame) return;
-    auto* watch = new FrameWatch(window, answers.FrameExtents,
+    xcb_connection_t* connection = X11Connection();
+    if (!ManagerFrames(connection, answers)) {
+        CentreOuterRectangle(window, area(), QMargins());
+        return;
+    }
+    const std::optional<QMargins> estimate = FrameBeforeFirstShow(window, connection, answers);
+    CentreOuterRectangle(window, area(), estimate.value_or(QMargins()));
+    auto* watch = new FrameWatch(window, answers.FrameExtents, estimate,
                                  [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
     watch->TakeFrameIfKnown();
 }

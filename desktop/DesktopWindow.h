@@ -54,7 +54,8 @@ private:
 // around it, stands centred in `area`. The frame is asked of the manager
 // before the showing; `asked` is best made early, before the window is set
 // up. A manager that runs but tells the frame only once the window is shown
-// (kwin cannot be asked; fluxbox does not answer) gets the window centred
+// (kwin cannot be asked; fluxbox 1.3.5 does not answer), or then frames it
+// otherwise than it said before (fluxbox 1.3.7), gets the window centred
 // again as soon as it does, and only then: the player may move the window
 // afterwards. No frame without a manager, and off X11, where the program
 // places no window.
