@@ -35,7 +35,8 @@ stop_session() {
 SWAY_USER=qk-desktop
 
 # Starts sway headless on one 1280 x 800 output, with a virtual pointer and
-# keyboard in its seat (wayvnc), and exports WAYLAND_DISPLAY, SWAYSOCK and
+# keyboard in its seat (wayvnc, with a VNC client of its own that holds a
+# session open), and exports WAYLAND_DISPLAY, SWAYSOCK and
 # XDG_RUNTIME_DIR for the program and for swaymsg, wtype and grim. Unsets
 # DISPLAY: no X server is part of the session. Stopped by stop_sway.
 start_sway() {
@@ -67,24 +68,76 @@ start_sway() {
         sleep 0.01
     done
     [[ -n "${WAYLAND_DISPLAY:-}" ]] || { echo "sway did not start:" >&2; cat "$SWAY_DIR/sway.log" >&2; return 1; }
-    # Without a pointer and a keyboard in the seat, no click or key reaches a client.
+    # Without a pointer and a keyboard in the seat, no click or key reaches a
+    # client. wayvnc 0.5 adds its own at its start, wayvnc 0.9 only while a
+    # VNC client is connected: one is, from here to stop_sway.
     wayvnc -u -k us "$SWAY_DIR/vnc.sock" >"$SWAY_DIR/wayvnc.log" 2>&1 &
     WAYVNC_PID=$!
+    hold_vnc_session "$SWAY_DIR/vnc.sock" 2>"$SWAY_DIR/vnc-client.log" &
+    VNC_CLIENT_PID=$!
     for _ in $(seq 1000); do
         swaymsg -t get_seats | jq -e '.[0].capabilities >= 3' >/dev/null 2>&1 && return 0
         sleep 0.01
     done
     echo "the seat got no pointer and keyboard" >&2
+    cat "$SWAY_DIR/wayvnc.log" "$SWAY_DIR/vnc-client.log" >&2
     return 1
+}
+
+# hold_vnc_session SOCKET: a VNC client on wayvnc's Unix socket, which it
+# waits for up to 10 s, that opens a session without a password, as wayvnc
+# offers it unconfigured, asks for no picture and keeps the session until
+# the server goes.
+hold_vnc_session() {
+    python3 - "$1" <<'PY'
+import socket, sys, time
+
+connection = socket.socket(socket.AF_UNIX)
+deadline = time.monotonic() + 10
+while True:
+    try:
+        connection.connect(sys.argv[1])
+        break
+    except (FileNotFoundError, ConnectionRefusedError):
+        if time.monotonic() > deadline:
+            raise
+        time.sleep(0.01)
+
+def read(count):
+    data = b""
+    while len(data) < count:
+        chunk = connection.recv(count - len(data))
+        if not chunk:
+            sys.exit("wayvnc closed the connection during the handshake")
+        data += chunk
+    return data
+
+read(12)                                    # the server's protocol version
+connection.sendall(b"RFB 003.008\n")
+offered = read(read(1)[0])
+if 1 not in offered:                        # 1: no authentication
+    sys.exit(f"wayvnc offers only the security types {list(offered)}")
+connection.sendall(bytes([1]))
+if read(4) != bytes(4):
+    sys.exit("wayvnc refused the session")
+connection.sendall(bytes([1]))              # share the desktop with other clients
+read(20)                                    # size and pixel format
+read(int.from_bytes(read(4), "big"))        # the desktop's name
+while connection.recv(4096):
+    pass
+PY
 }
 
 stop_sway() {
     local pid
+    # The VNC client is not stopped: it ends when wayvnc closes its connection.
     for pid in ${WAYVNC_PID:-} ${SWAY_PID:-}; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
+        [[ -z "${VNC_CLIENT_PID:-}" ]] || wait "$VNC_CLIENT_PID" 2>/dev/null || true
     done
     [[ -n "${SWAY_DIR:-}" ]] && rm -rf "$SWAY_DIR"
+    VNC_CLIENT_PID=
     WAYVNC_PID=
     SWAY_PID=
     SWAY_DIR=
