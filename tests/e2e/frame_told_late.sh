@@ -21,6 +21,14 @@ at() {   # at "X Y": the main window's client area stands there
 }
 check "without a frame the main window stands centred" poll at "340 292"
 sleep 0.5   # its first pictures are drawn, and nothing else is coming
+# The frame told, and at once, before the window's size guard has seen it
+# settle there, a resize from outside: the window returns to its size at the
+# place the program centred it at, not where it stood before.
 set_property "$main_window" _NET_FRAME_EXTENTS CARDINAL 0 0 40 0   # left, right, top, bottom
+xdotool windowsize "$main_window" 700 500
 check "told its 40 px title bar late, the main window stands centred with it" poll at "340 312"
+sized() { [[ $(xwininfo -id "$main_window" | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w "x" h}') == 600x440 ]]; }
+check "resized from outside at once, it is back at its size" poll sized
+sleep 0.5   # the guard has settled
+check "and stays at the place the program centred it at" at "340 312"
 finish
