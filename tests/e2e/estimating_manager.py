@@ -16,6 +16,8 @@ import sys
 
 from Xlib import X, Xatom, display
 
+from scripted_manager import become_manager
+
 estimate, frame = ([int(side) for side in argument.split()] for argument in sys.argv[1:3])
 screen_display = display.Display()
 root = screen_display.screen().root
@@ -23,12 +25,7 @@ atom = screen_display.intern_atom
 FRAME_EXTENTS = atom("_NET_FRAME_EXTENTS")
 REQUEST_FRAME_EXTENTS = atom("_NET_REQUEST_FRAME_EXTENTS")
 
-root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-check = root.create_window(-1, -1, 1, 1, 0, X.CopyFromParent)
-for window in (root, check):
-    window.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [FRAME_EXTENTS, REQUEST_FRAME_EXTENTS])
-screen_display.sync()
+become_manager(screen_display, [FRAME_EXTENTS, REQUEST_FRAME_EXTENTS])
 print("ready", flush=True)
 
 while True:

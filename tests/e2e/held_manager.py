@@ -27,6 +27,8 @@ import time
 from Xlib import X, Xatom, display
 from Xlib.protocol import event
 
+from scripted_manager import become_manager
+
 mode = sys.argv[1]
 hold = int(sys.argv[2]) / 1000 if mode == "hold" else None
 screen_display = display.Display()
@@ -41,13 +43,7 @@ LARGE = {FULLSCREEN, MAXIMIZED_VERT, MAXIMIZED_HORZ}
 FRAME_EXTENTS = atom("_NET_FRAME_EXTENTS")
 REQUEST_FRAME_EXTENTS = atom("_NET_REQUEST_FRAME_EXTENTS")
 
-root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-check = root.create_window(-1, -1, 1, 1, 0, X.CopyFromParent)
-for window in (root, check):
-    window.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32,
-                     [NET_WM_STATE, FRAME_EXTENTS, REQUEST_FRAME_EXTENTS, *LARGE])
-screen_display.sync()
+become_manager(screen_display, [NET_WM_STATE, FRAME_EXTENTS, REQUEST_FRAME_EXTENTS, *LARGE])
 print("ready", flush=True)
 
 held = {}  # window id -> (its geometry before, the time the hold ends or None)
