@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <functional>
+
 #include "assets/Icon.h"
 #include "desktop/FixedSizeGuard.h"
 #include "desktop/PictureAtStateChange.h"
@@ -276,6 +278,23 @@ TEST(WindowSurfaceTest, AWindowLargerThanItsPictureIsBlackBeyondIt)
     EXPECT_EQ(Coloured(shown.copy(0, 40, 80, 20)), 0);
 }
 
+// Calls `check` with each kind of window the program has, open: the main
+// window, one of its own dialogs and Qt's message box of the error report.
+void ForEachKindOfWindow(TfrmMain& window, const std::function<void(const QWidget&, const char*)>& check)
+{
+    check(window, "main window");
+    WhileOpen([&] { window.ShowExitDialog(); },
+              [&](QDialog& dialog) {
+                  check(dialog, "exit dialog");
+                  QTest::keyClick(&dialog, Qt::Key_Escape);
+              });
+    WhileOpen([&] { ShowErrorReport(&window, QStringLiteral("Fehler")); },
+              [&](QDialog& box) {
+                  check(box, "error report");
+                  box.accept();
+              });
+}
+
 // Title bars and taskbars show the program's icon on each of its windows,
 // pixel for pixel the picture installed for the desktop entry.
 TEST_F(DialogTest, EveryWindowCarriesTheProgramsIcon)
@@ -289,17 +308,7 @@ TEST_F(DialogTest, EveryWindowCarriesTheProgramsIcon)
                 << which << ", " << size << " px: shown " << shown.width() << " x " << shown.height();
         }
     };
-    carriesIcon(Window, "main window");
-    WhileOpen([&] { Window.ShowExitDialog(); },
-              [&](QDialog& dialog) {
-                  carriesIcon(dialog, "exit dialog");
-                  QTest::keyClick(&dialog, Qt::Key_Escape);
-              });
-    WhileOpen([&] { ShowErrorReport(&Window, QStringLiteral("Fehler")); },
-              [&](QDialog& box) {
-                  carriesIcon(box, "error report");
-                  box.accept();
-              });
+    ForEachKindOfWindow(Window, carriesIcon);
 }
 
 // On Wayland a compositor moves a window, and sway shows one that has just
@@ -310,17 +319,7 @@ TEST_F(DialogTest, EveryWindowSendsAPictureAtEachChangeOfItsStates)
     const auto watched = [](const QWidget& window, const char* which) {
         EXPECT_NE(window.findChild<PictureAtStateChange*>(QString(), Qt::FindDirectChildrenOnly), nullptr) << which;
     };
-    watched(Window, "main window");
-    WhileOpen([&] { Window.ShowExitDialog(); },
-              [&](QDialog& dialog) {
-                  watched(dialog, "exit dialog");
-                  QTest::keyClick(&dialog, Qt::Key_Escape);
-              });
-    WhileOpen([&] { ShowErrorReport(&Window, QStringLiteral("Fehler")); },
-              [&](QDialog& box) {
-                  watched(box, "error report");
-                  box.accept();
-              });
+    ForEachKindOfWindow(Window, watched);
 }
 
 }  // namespace
