@@ -29,7 +29,7 @@ desktop_session() {
     # manager's code) where /run/systemd/seats exists: a stand-in.
     echo 'dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/system_bus" --nofork --nopidfile &
         export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/system_bus"
-        pipewire & wireplumber &
+        '"$(desktop_pipewire)"'
         export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=gnome GSETTINGS_BACKEND=keyfile \
             XDG_DATA_DIRS="$XDG_RUNTIME_DIR/share:/usr/local/share:/usr/share"
         exec gnome-shell --wayland --headless --no-x11 --virtual-monitor '"${DESKTOP_WIDTH}x${DESKTOP_HEIGHT}"' \
