@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The program in the real GNOME session on Wayland (GNOME Shell 43 headless,
+# The program in the real GNOME session on Wayland (GNOME Shell headless,
 # with GNOME's settings: modal dialogs attached to their main window), as a
 # native Wayland client: the main window keeps its size, the start dialog
 # stands attached and centred on it, closing that dialog from outside starts
-# no game, the error report's maximise moves nothing, and the top bar names
-# the program, whether its desktop entry is installed or not. Without
-# level.dat, a game with levels starts with the error report.
+# no game, the error report's maximise moves nothing, and the shell names
+# the focused program (in the top bar, where it has an application menu),
+# whether its desktop entry is installed or not. Without level.dat, a game
+# with levels starts with the error report.
 source "$(dirname "$0")/common.sh"
 source "$here/../../scripts/lib/desktop.sh"
 source "$here/driver_gnome_shell.sh"
@@ -74,15 +75,15 @@ app_is() {   # app_is PATTERN: "ID|NAME" of the main window's application
     # shellcheck disable=SC2053
     [[ $seen == $1 ]]
 }
-top_bar_is() {
-    seen=$(desktop_eval 'Main.panel.statusArea.appMenu._label.get_text()') || return 1
+focused_app_is() {
+    seen=$(desktop_focused_app_name) || return 1
     [[ $seen == "$1" ]]
 }
 
 check_seen "the main window appears at 600 x 440 as a native Wayland client" poll native_at_size
 main_window
 check_seen "run uninstalled, the shell names the program Quaderkaskade" poll app_is "window:*|Quaderkaskade"
-check_seen "run uninstalled, the top bar names the program Quaderkaskade" poll top_bar_is Quaderkaskade
+check_seen "run uninstalled, the focused program is named Quaderkaskade $DESKTOP_FOCUSED_APP_SHOWN" poll focused_app_is Quaderkaskade
 
 click_main 90 165   # "Start"
 check_seen "\"Start\" opens a dialog attached and centred on the main window" poll attached_centred
@@ -131,5 +132,5 @@ start_game "$game" "$work_dir" 2>"$work_dir/stderr"
 check_seen "the main window appears again" poll native_at_size
 check_seen "installed, the shell matches the window to the desktop entry" \
     poll app_is "invalid.quaderkaskade.Quaderkaskade.desktop|Quaderkaskade"
-check_seen "installed, the top bar names the program Quaderkaskade" poll top_bar_is Quaderkaskade
+check_seen "installed, the focused program is named Quaderkaskade $DESKTOP_FOCUSED_APP_SHOWN" poll focused_app_is Quaderkaskade
 finish

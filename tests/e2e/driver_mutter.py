@@ -20,6 +20,7 @@ Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
 
 import json
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -117,25 +118,32 @@ class Mutter:
 
     def shot(self, path):
         # A stream of its own for every picture: one buffer per stream comes reliably.
-        session, (stream_path, node) = self.start_session(with_input=False)
+        session, (_, node) = self.start_session(with_input=False)
+        pixels = path + ".rgb"
         try:
-            parameters = self.interface(stream_path, "org.freedesktop.DBus.Properties").Get(
-                "org.gnome.Mutter.ScreenCast.Stream", "Parameters")
-            width, height = (int(n) for n in parameters["size"])
             # The pixels as they come, behind a PPM's header: a PNG's
             # compression took longer than all the rest of a picture.
-            header = b"P6\n%d %d\n255\n" % (width, height)
-            with open(path, "wb") as picture:
-                picture.write(header)
-            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1", "!",
-                            "videoconvert", "!", "video/x-raw,format=RGB", "!",
-                            "filesink", f"location={path}", "append=true"],
-                           check=True, timeout=20, stdout=subprocess.DEVNULL)
+            negotiated = subprocess.run(["gst-launch-1.0", "-v", "pipewiresrc", f"path={node}", "num-buffers=1", "!",
+                                         "videoconvert", "!", "video/x-raw,format=RGB", "!",
+                                         "filesink", f"location={pixels}"],
+                                        check=True, timeout=20, stdout=subprocess.PIPE, text=True).stdout
         finally:
             session.Stop()
+        # The size of the buffer as PipeWire hands it over, from the caps the
+        # file sink took: at a fractional scale the stream's own "size"
+        # parameter is the monitor's logical size, the buffer its pixels.
+        sink_caps = [line for line in negotiated.splitlines() if "GstFileSink" in line and " caps = " in line]
+        if not sink_caps:
+            raise RuntimeError("gst-launch told no size of the picture")
+        width, height = (int(re.search(rf"\b{name}=\(int\)(\d+)", sink_caps[-1])[1]) for name in ("width", "height"))
+        with open(pixels, "rb") as raw:
+            data = raw.read()
+        os.remove(pixels)
         # Rows padded to a multiple of four bytes would not be a PPM's.
-        if os.path.getsize(path) != len(header) + 3 * width * height:
-            raise RuntimeError(f"the picture of {width} x {height} pixels has {os.path.getsize(path)} bytes")
+        if len(data) != 3 * width * height:
+            raise RuntimeError(f"the picture of {width} x {height} pixels has {len(data)} bytes")
+        with open(path, "wb") as picture:
+            picture.write(b"P6\n%d %d\n255\n" % (width, height) + data)
 
 
 def serve(path):

@@ -21,11 +21,21 @@ DESKTOP_HEIGHT=1024
 DESKTOP_FRAME=(3 30 3 3)
 DESKTOP_SOCKET=wl-qk
 
+# PipeWire, and WirePlumber, which links a screen cast to the program that
+# reads it, as shell commands for the session. WirePlumber ends at once when
+# it starts before PipeWire listens ("Failed to connect to PipeWire"), and
+# then no screen cast ever brings a picture: on a busy machine that was three
+# starts of thirteen with PipeWire 1.4. So it starts once PipeWire's socket is there.
+desktop_pipewire() {
+    echo 'pipewire &
+        for _ in $(seq 1000); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.01; done
+        wireplumber &'
+}
 # What runs inside the session's own bus, as the compositor's user: PipeWire
 # and WirePlumber for the screen casts, then the compositor. A driver for a
 # desktop built on mutter gives its own.
 desktop_session() {
-    echo "pipewire & wireplumber &
+    echo "$(desktop_pipewire)
         exec mutter --wayland --headless --no-x11 --virtual-monitor ${DESKTOP_WIDTH}x${DESKTOP_HEIGHT} \
             --wayland-display=$DESKTOP_SOCKET"
 }
@@ -84,7 +94,8 @@ desktop_start() {
     [[ -S "$DESKTOP_DIR/driver.sock" ]] || { echo "no input from mutter:" >&2; cat "$DESKTOP_DIR/driver.log" >&2; return 1; }
     poll desktop_ready || { echo "the desktop did not get ready" >&2; return 1; }
     # The screen before any window: what desktop_windows compares with.
-    DESKTOP_EMPTY=$(desktop_shot empty)
+    DESKTOP_EMPTY=$(desktop_shot empty) ||
+        { echo "no picture from the screen cast:" >&2; cat "$DESKTOP_DIR/mutter.log" >&2; return 1; }
 }
 
 desktop_stop() {
