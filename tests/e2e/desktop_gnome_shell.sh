@@ -45,6 +45,14 @@ main_window() {   # sets main_x, main_y (the client area) and main_frame
     main_frame="$x $y $w $h"
     main_x=$((x + DESKTOP_FRAME[0])) main_y=$((y + DESKTOP_FRAME[1]))
 }
+# GNOME 43 places a new window a moment after it has shown it: the main
+# window's place is the one it keeps.
+main_settled() {
+    main_window || return 1
+    local first=$main_frame
+    sleep 0.2
+    main_window && [[ $main_frame == "$first" ]]
+}
 native_at_size() { window 1 && [[ "$w $h $wayland $maximised $fullscreen" == "$outer_size 1 0 0" ]]; }
 dialog() { window 2; }
 no_dialog() { ! dialog; }
@@ -81,7 +89,7 @@ focused_app_is() {
 }
 
 check_seen "the main window appears at 600 x 440 as a native Wayland client" poll native_at_size
-main_window
+check_seen "the main window keeps the place the shell gives it" poll main_settled
 check_seen "run uninstalled, the shell names the program Quaderkaskade" poll app_is "window:*|Quaderkaskade"
 check_seen "run uninstalled, the focused program is named Quaderkaskade $DESKTOP_FOCUSED_APP_SHOWN" poll focused_app_is Quaderkaskade
 

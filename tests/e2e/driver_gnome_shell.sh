@@ -4,9 +4,9 @@
 # them Debian's attach-modal-dialogs. Input and pictures as for mutter; the
 # windows and their places come from the shell itself:
 #   desktop_eval CODE          runs JavaScript in the shell, prints its value
-#   desktop_game_windows       the program's windows, one a line, from the
-#                              bottom of the stack: "X Y W H ATTACHED MAXIMISED
-#                              FULLSCREEN WAYLAND TITLE" (frame rectangle; 0 or 1)
+#   desktop_game_windows       the program's windows that the shell shows, one a
+#                              line, from the bottom of the stack: "X Y W H ATTACHED
+#                              MAXIMISED FULLSCREEN WAYLAND TITLE" (frame rectangle; 0 or 1)
 #   desktop_app_of_game        "ID|NAME" of the application the shell gives the main window
 #   desktop_focused_app_name   the name of the focused application, as the shell shows it
 #                              (DESKTOP_FOCUSED_APP_SHOWN says where)
@@ -86,9 +86,11 @@ desktop_ready() {
     [[ $(desktop_eval '!Main.layoutManager._startingUp && !Main.overview.visible' 2>/dev/null) == true ]]
 }
 
+# A window not shown yet stands where the shell has not placed it: GNOME 48
+# has it at the work area's corner until it places and shows it.
 desktop_game_windows() {
     desktop_eval "global.get_window_actors().map(a => a.meta_window)
-        .filter(w => w.get_pid() === $GAME_PID).map(w => {
+        .filter(w => w.get_pid() === $GAME_PID && !w.is_hidden()).map(w => {
             const r = w.get_frame_rect();
             return [r.x, r.y, r.width, r.height, w.is_attached_dialog(), w.get_maximized() !== 0,
                     w.is_fullscreen(), w.get_client_type() === 0, w.get_title()]
