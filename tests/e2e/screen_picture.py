@@ -84,22 +84,30 @@ def blended(shot, box, picture):
     return count
 
 
-def misplaced(shot, origin, scale, picture):
-    """The picture's pixels, all but its outermost ones, whose colour the
-    screen shows neither at their centres nor a pixel beside, the picture's
-    corner at the screen's pixel `origin`. At a scale above 1 a pixel of the
-    screen lies inside each of the picture's pixels, wherever the drawing
-    gives a pixel of the screen that straddles two of them to one or the
-    other; and Qt 6.8 draws a window whose size is no whole number of the
-    screen's pixels (150 rows at 1.25) a little larger, which moves some of
-    its rows down by a pixel."""
+def misplaced(shot, box, origin, scale, picture):
+    """The picture's pixels with their centres in the box whose colour the
+    screen shows neither there nor a pixel beside, the picture's corner at
+    the screen's pixel `origin`. At a scale above 1 a pixel of the screen
+    lies inside each of the picture's pixels, wherever the drawing gives a
+    pixel of the screen that straddles two of them to one or the other; and
+    Qt 6.8 draws a window whose size is no whole number of the screen's
+    pixels (150 rows at 1.25) a little larger, which moves some of its rows
+    down by a pixel."""
+    left, top, right, bottom = box
     x0, y0 = origin
-    columns = [math.floor(x0 + (x + Fraction(1, 2)) * scale) for x in range(1, picture.width - 1)]
+
+    def centres(count, start, low, high):
+        return [c for c in (math.floor(start + (i + Fraction(1, 2)) * scale) for i in range(count)) if low <= c < high]
+
+    columns = centres(picture.width, x0, left, right)
+    first = next(x for x in range(picture.width) if math.floor(x0 + (x + Fraction(1, 2)) * scale) >= left)
     count = 0
-    for y in range(1, picture.height - 1):
-        screen_y = math.floor(y0 + (y + Fraction(1, 2)) * scale)
+    for y, screen_y in zip(range(picture.height), (math.floor(y0 + (y + Fraction(1, 2)) * scale)
+                                                     for y in range(picture.height))):
+        if not top <= screen_y < bottom:
+            continue
         shown = b"".join(shot.pixel(x, screen_y) for x in columns)
-        wanted = picture.row(y, 1, picture.width - 2)
+        wanted = picture.row(y, first, len(columns))
         if shown == wanted:
             continue
         for i, x in enumerate(columns):
@@ -113,15 +121,16 @@ def scaled(shot, x, y, scale, picture):
     """(blended, misplaced) of the picture shown at (x, y) of the screen's
     logical pixels at `scale`. Only the screen's pixels wholly inside count:
     at an edge that falls within a pixel the compositor decides, and Qt 6.8
-    gives the main window's last column or row to the border of its title
-    bar (899 of its 900 columns at 1.5). The picture's corner is where the
-    screen puts it, rounded to its pixel or the next one: the place that
-    shows the picture best counts."""
+    gives a pixel or two of the main window's right and bottom edges to the
+    border of its title bar (899 of its 900 columns at 1.5, 548 or 549 of
+    its 550 rows at 1.25, from one start to the next). The picture's corner
+    is where the screen puts it, rounded to its pixel or the next one: the
+    place that shows the picture best counts."""
     left, top = math.floor(x * scale), math.floor(y * scale)
     box = (left + 2, top + 2, math.floor((x + picture.width) * scale) - 1,
            math.floor((y + picture.height) * scale) - 1)
     origins = [(left + dx, top + dy) for dx in (0, 1) for dy in (0, 1)]
-    return blended(shot, box, picture), min(misplaced(shot, origin, scale, picture) for origin in origins)
+    return blended(shot, box, picture), min(misplaced(shot, box, origin, scale, picture) for origin in origins)
 
 
 def main(command, *arguments):
