@@ -57,9 +57,14 @@ void WindowSurface::Show(const QRect& area)
 void WindowSurface::Paint(const QPaintEvent& event)
 {
     if (!ProgramCopy) Compose();
-    // Without smoothing: on a scaled screen each pixel becomes a sharp block.
+    // Without smoothing: on a scaled screen each pixel becomes a sharp block,
+    // at a fractional scale one or two pixels of the screen's. The whole
+    // picture from its corner, clipped to the area to paint: at a fractional
+    // scale Qt 6.8 (not 6.4) puts a picture drawn into an area alone at the
+    // area's corner rounded to the screen's pixels, at 1.5 half a pixel of
+    // the screen's beside the rest of the window's picture.
     QPainter painter(&Window);
-    painter.drawImage(event.rect(), Picture(), event.rect());
+    painter.drawImage(QPoint(0, 0), Picture());
     // A window manager can make the window larger than its picture for a
     // moment (maximised, full screen) before the window returns to its size:
     // the area beyond the picture is black meanwhile.

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QVersionNumber>
 
 #include <cmath>
 #include <cstdio>
@@ -13,15 +15,23 @@
 
 namespace {
 
-// The pictures are composed at 600 x 440 whatever the screen. On a scaled
-// X11 screen every window is shown at a whole-number factor, each of the
-// program's pixels a square block of the screen's: the one nearest the
-// screen's, or a smaller one where the main window would not fit on the
-// screen at it (ScaleToFit). Qt rounds the screen's own factor; a factor
-// given by hand is rounded here.
-void UseWholeScaleFactors()
+// The pictures are composed at 600 x 440 whatever the screen and shown
+// without smoothing, each of the program's pixels whole pixels of the
+// screen's: on Wayland from Qt 6.5 on at the compositor's own scale,
+// fractions included; elsewhere at a whole factor, each pixel a square block
+// (under X11 the largest at which the main window fits, ScaleToFit). Qt
+// takes the rule before the application exists (Qt 6.8 warns at a later
+// one), so it follows the platform asked for, and the version of the Qt that
+// runs: its Wayland platform is a plugin of that Qt, also for a program built
+// against an older one. A factor given by hand is rounded.
+void ChooseScaleFactors()
 {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QVersionNumber qt = QLibraryInfo::version();
+    const bool passThrough = PassScaleFactorsThrough(
+        {platform.constData(), static_cast<std::size_t>(platform.size())}, qt.majorVersion(), qt.minorVersion());
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(passThrough ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                                                                     : Qt::HighDpiScaleFactorRoundingPolicy::Round);
     bool isNumber = false;
     const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isNumber);
     if (isNumber) qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(1.0, std::round(factor))));
@@ -63,7 +73,7 @@ QString DesktopFileName()
 int main(int argc, char* argv[])
 {
     ChooseWindowSystem();
-    UseWholeScaleFactors();
+    ChooseScaleFactors();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quaderkaskade"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quaderkaskade"));

@@ -278,6 +278,65 @@ TEST(WindowSurfaceTest, AWindowLargerThanItsPictureIsBlackBeyondIt)
     EXPECT_EQ(Coloured(shown.copy(0, 40, 80, 20)), 0);
 }
 
+// A window whose picture has a colour for each pixel, none of them pure blue.
+class ColourAPixel : public QWidget {
+public:
+    ColourAPixel()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        Surface.Resize({600, 440});
+        QImage& picture = Surface.Picture();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, x / 256 * 16 + y / 256));
+        resize(600, 440);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { Surface.Paint(*event); }
+
+private:
+    WindowSurface Surface{*this, [] {}};
+};
+
+// The screen's pixels of a window painted at `scale`, as a paint of `area`
+// alone leaves them on a screen of pure blue.
+QImage PaintedAt(QWidget& window, qreal scale, const QRect& area)
+{
+    QImage screen(window.size() * scale, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(scale);
+    screen.fill(Qt::blue);
+    window.render(&screen, area.topLeft(), QRegion(area), {});
+    return screen;
+}
+
+// The well and the menu are painted again alone, and at a fractional scale
+// too their pixels must land on the screen's pixels where a paint of the
+// whole window puts them: Qt 6.8 (not 6.4) puts an area drawn alone at its
+// corner rounded to the screen's pixels, at 1.5 half a pixel beside the rest.
+TEST(WindowSurfaceTest, AnAreaPaintedAloneShowsWhatAPaintOfTheWholeWindowShowsThere)
+{
+    ColourAPixel window;
+    for (const qreal scale : {1.25, 1.5, 2.0}) {
+        const QImage whole = PaintedAt(window, scale, window.rect());
+        for (const QRect& area : {QRect(193, 0, 402, 405), QRect(30, 150, 120, 221)}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", area at (" << area.x() << ", " << area.y()
+                                            << ")");
+            const QImage alone = PaintedAt(window, scale, area);
+            int painted = 0;
+            int elsewhere = 0;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x) {
+                    if (alone.pixel(x, y) == QColor(Qt::blue).rgb()) continue;
+                    ++painted;
+                    elsewhere += alone.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+                }
+            EXPECT_GT(painted, area.width() * area.height());
+            EXPECT_EQ(elsewhere, 0);
+        }
+    }
+}
+
 // Calls `check` with each kind of window the program has, open: the main
 // window, one of its own dialogs and Qt's message box of the error report.
 void ForEachKindOfWindow(TfrmMain& window, const std::function<void(const QWidget&, const char*)>& check)

@@ -1,5 +1,6 @@
 // The window system the program asks Qt for, for every combination of what
-// the environment says about the session.
+// the environment says about the session; whether Qt passes a screen's
+// fractional scale through; the whole factor at which a window fits.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -42,6 +43,27 @@ TEST(WindowSystem, PlatformToAskForFollowsTheSession)
         SCOPED_TRACE(testing::Message() << "QT_QPA_PLATFORM set: " << c.QtPlatformSet << ", WAYLAND_DISPLAY: '"
                                         << c.WaylandDisplay << "', XDG_SESSION_TYPE: '" << c.SessionType << "'");
         EXPECT_EQ(PlatformToAskFor({c.QtPlatformSet, c.WaylandDisplay, c.SessionType}), c.Expected);
+    }
+}
+
+// Fractions of a scale only on Wayland, and only where Qt's Wayland platform
+// asks the compositor for them, from Qt 6.5 on.
+TEST(WindowSystem, ScaleFactorsPassThroughOnlyOnWaylandFromQt65On)
+{
+    struct ScaleCase {
+        std::string_view Platform;
+        int QtMajor;
+        int QtMinor;
+        bool Expected;
+    };
+    for (const ScaleCase& c : {ScaleCase{"wayland;xcb", 6, 8, true}, ScaleCase{"wayland;xcb", 6, 5, true},
+                               ScaleCase{"wayland;xcb", 6, 4, false}, ScaleCase{"wayland", 6, 8, true},
+                               ScaleCase{"wayland-egl", 6, 8, true}, ScaleCase{"wayland", 7, 0, true},
+                               ScaleCase{"xcb", 6, 8, false}, ScaleCase{"", 6, 8, false},  // Qt picks X11
+                               ScaleCase{"xcb;wayland", 6, 8, false}, ScaleCase{"offscreen", 6, 8, false}}) {
+        SCOPED_TRACE(testing::Message() << "QT_QPA_PLATFORM '" << c.Platform << "', Qt " << c.QtMajor << "."
+                                        << c.QtMinor);
+        EXPECT_EQ(PassScaleFactorsThrough(c.Platform, c.QtMajor, c.QtMinor), c.Expected);
     }
 }
 

@@ -13,10 +13,13 @@
 #   desktop_count_maximising   from now on counts each time the shell maximises the
 #                              program's top window; desktop_maximisings prints the count
 # The shell finds desktop entries also in $DESKTOP_DIR/share/applications,
-# which is empty at the start.
+# which is empty at the start. DESKTOP_MUTTER_FEATURES, set before
+# desktop_start, turns on mutter's experimental features, a list as gsettings
+# writes it ("'scale-monitor-framebuffer'" for fractional scales).
 source "$here/driver_mutter.sh"
 
 DESKTOP_SOCKET=wl-gs
+DESKTOP_MUTTER_FEATURES=
 # The shell's major version, asked once. From 45 on, the shell loads only
 # extensions written as ES modules, and only for the versions their
 # metadata names; and its top bar has no application menu any more.
@@ -50,6 +53,8 @@ enable-hot-corners=false
 [org/gnome/desktop/notifications]
 show-banners=false
 EOF
+    [[ -z $DESKTOP_MUTTER_FEATURES ]] ||
+        printf '[org/gnome/mutter]\nexperimental-features=[%s]\n' "$DESKTOP_MUTTER_FEATURES" >>"$settings/keyfile"
     cat >"$extension/metadata.json" <<EOF
 {"uuid": "$EVAL_EXTENSION", "name": "Eval for tests", "description": "Unsafe mode", "shell-version": ["$GNOME_SHELL_VERSION"]}
 EOF

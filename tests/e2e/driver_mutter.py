@@ -10,11 +10,13 @@ streams, which PipeWire carries to gst-launch.
                                   sends one command, prints the answer and
                                   fails when the command failed
 
-Commands: "click X Y" (left button at (X, Y) of the monitor), "key NAME"
+Commands: "click X Y" (left button at the pixel (X, Y) of the monitor), "key NAME"
 (Escape, Return, F4 ...; "alt+F4" holds Alt), "type TEXT" (Latin-1
 characters), "shot FILE" (a PPM of the whole monitor), "eval CODE" (runs
 JavaScript in GNOME Shell, which must be in unsafe mode, and prints its value:
-a string as it is, anything else as JSON).
+a string as it is, anything else as JSON), "scale FACTOR" (gives the monitor
+the scale it offers nearest FACTOR, and prints that scale; before the program
+starts, since the virtual pointer and keyboard are made anew).
 Runs in the session bus of the compositor's own user (DBUS_SESSION_BUS_ADDRESS).
 """
 
@@ -41,6 +43,9 @@ class Mutter:
         self.glib = GLib
         dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
         self.bus = dbus.SessionBus()
+        self.start_input()
+
+    def start_input(self):
         self.input_session, self.input_stream = self.start_session(with_input=True)
         # mutter makes the virtual pointer and keyboard at their first use, and
         # a client learns of them only then: a click that makes the pointer
@@ -116,6 +121,30 @@ class Mutter:
         value = json.loads(value) if value else ""
         return value if isinstance(value, str) else json.dumps(value)
 
+    def scale(self, wanted):
+        """The scale mutter offers for the monitor's mode nearest `wanted`, set
+        for the session: only those whose logical size is whole can be set,
+        and fractions only with the experimental scale-monitor-framebuffer."""
+        config = self.interface("/org/gnome/Mutter/DisplayConfig", "org.gnome.Mutter.DisplayConfig",
+                                "org.gnome.Mutter.DisplayConfig")
+        serial, monitors, _, _ = config.GetCurrentState()
+        (connector, *_), modes, _ = monitors[0]
+        mode = next(mode for mode in modes if mode[6].get("is-current"))
+        scale = min(mode[5], key=lambda offered: abs(offered - float(wanted)))
+        temporary = self.dbus.UInt32(1)
+        config.ApplyMonitorsConfig(serial, temporary, [(0, 0, scale, self.dbus.UInt32(0), True,
+                                                        [(connector, mode[0], self.dbus.Dictionary(signature="sv"))])],
+                                   self.dbus.Dictionary(signature="sv"))
+        # The pointer moves on the stream of the monitor as it was, which ends
+        # with the change (mutter 43 ends the whole session with it): input
+        # goes on through a session of the new one.
+        try:
+            self.input_session.Stop()
+        except self.dbus.DBusException:  # ended already
+            pass
+        self.start_input()
+        return repr(float(scale))
+
     def shot(self, path):
         # A stream of its own for every picture: one buffer per stream comes reliably.
         session, (_, node) = self.start_session(with_input=False)
@@ -177,6 +206,8 @@ def serve(path):
                     mutter.shot(argument)
                 elif name == "eval":
                     output = mutter.eval(argument)
+                elif name == "scale":
+                    output = mutter.scale(argument)
                 else:
                     raise ValueError("unknown command " + name)
                 # The status line, then what the command printed.

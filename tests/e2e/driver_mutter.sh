@@ -2,12 +2,17 @@
 # program as a native Wayland client and no X server. Sourced after common.sh;
 # gives the names every desktop driver gives:
 #   desktop_start / desktop_stop       the compositor with its session bus and PipeWire
-#   desktop_click X Y                  a left click at (X, Y) of the screen
+#   desktop_click X Y                  a left click at (X, Y) of the screen, in its
+#                                      pixels also at a fractional scale
 #   desktop_key NAME                   a key (Escape, Return, alt+F4 ...)
 #   desktop_type TEXT                  Latin-1 text, key by key
 #   desktop_shot NAME                  a PPM of the whole screen; prints its path
 #   desktop_windows NAME               "X Y W H" around everything on the screen but
 #                                      the empty desktop, from a fresh screenshot
+#   desktop_scale FACTOR               gives the screen the scale mutter offers nearest
+#                                      FACTOR and prints it; before the program starts
+#                                      (fractions need an experimental feature of
+#                                      mutter's, DESKTOP_MUTTER_FEATURES of driver_gnome_shell.sh)
 # Input and pictures go through mutter's own remote-desktop and screen-cast
 # interfaces on the session bus (driver_mutter.py).
 
@@ -112,6 +117,7 @@ desktop_stop() {
 
 desktop_send() { /usr/bin/python3 "$here/driver_mutter.py" send "$DESKTOP_DIR/driver.sock" "$@"; }
 desktop_click() { desktop_send click "$1" "$2"; }
+desktop_scale() { desktop_send scale "$1"; }
 desktop_key() { desktop_send key "$1"; }
 desktop_type() { desktop_send type "$1"; }
 desktop_shot() {
