@@ -58,6 +58,10 @@ void ScaleToFit::Fit(QSize size)
     // Qt multiplies the screen's factor (from its dots per inch) by a global
     // one (QT_SCALE_FACTOR), which it allows to change while no window exists;
     // the global factor is what Qt scales by without a screen.
+    // The screen's factor is whole as Qt rounds it, except where the program
+    // asked for Wayland with factors passed through and Qt fell back to X11
+    // (no Wayland plugin, or no compositor answered): the window is brought
+    // to the whole factor all the same.
     const qreal global = QHighDpiScaling::factor(static_cast<QScreen*>(nullptr));
-    if (fitting != nearest) QHighDpiScaling::setGlobalFactor(global * fitting / nearest);
+    if (fitting != factor) QHighDpiScaling::setGlobalFactor(global * fitting / factor);
 }

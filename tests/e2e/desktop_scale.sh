@@ -61,6 +61,10 @@ shown_at 1280x1024 Xft.dpi 2 1200x880
 # A factor given by hand goes to the nearest whole one, where it fits.
 shown_at 1280x1024 QT_SCALE_FACTOR 1.5 1200x880
 shown_at 1280x1024 QT_SCALE_FACTOR 1.4 600x440
+# A program that asked for Wayland and fell back to X11 (here no compositor
+# answers) keeps the whole factor of X11: Qt 6.5 and later pass the factor
+# through unrounded where Wayland is asked for.
+QT_QPA_PLATFORM="wayland;xcb" WAYLAND_DISPLAY=nowhere shown_at 1280x1024 Xft.dpi 1.5 1200x880
 # What fits is what the panels leave, not the whole screen.
 shown_at 1280x1024 QT_SCALE_FACTOR 2 600x440 200
 finish
