@@ -1,7 +1,11 @@
 #include "highscores/InputName.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
 #include <QValidator>
 
 #include "drawing/BuiltInFont.h"
@@ -22,6 +26,70 @@ public:
             if (c.isSurrogate() || !InWindows1252(c.unicode())) return Invalid;
         return Acceptable;
     }
+};
+
+// Qt draws a text field's caret by inverting the pixels under it, and the
+// field's grey of 128 turns to 127: a caret that is there and that no player
+// sees, on any desktop. The field draws its own over Qt's, in the yellow of
+// its text, and blinks it as Qt blinks its own: at the desktop's pace, and
+// shown at once whenever the field gets the keyboard or the caret moves.
+class NameField : public QLineEdit {
+public:
+    explicit NameField(QWidget* parent) : QLineEdit(parent)
+    {
+        Blink.callOnTimeout(this, [this] {
+            CaretShown = !CaretShown;
+            update(Caret());
+        });
+        connect(this, &QLineEdit::cursorPositionChanged, this, &NameField::ShowCaret);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        ShowCaret();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        Blink.stop();
+        CaretShown = false;
+        update(Caret());
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!CaretShown || !hasFocus()) return;
+        QPainter painter(this);
+        painter.fillRect(Caret(), palette().color(QPalette::Text));
+    }
+
+private:
+    // Where Qt draws its caret: the area it gives for it reaches 5 pixels
+    // to the caret's left, and the caret is as high as the face.
+    [[nodiscard]] QRect Caret() const
+    {
+        const QRect around = cursorRect();
+        return {around.left() + 5, around.top(), style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this),
+                fontMetrics().height()};
+    }
+
+    void ShowCaret()
+    {
+        CaretShown = true;
+        // A flash time below 2 ms means a caret that does not blink.
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        if (flashTime >= 2)
+            Blink.start(flashTime / 2);
+        else
+            Blink.stop();
+        // Also where the caret stood before a move.
+        update();
+    }
+
+    QTimer Blink;
+    bool CaretShown = false;
 };
 
 // A condensed heavy face, 19 pixels high: the built-in Roboto Condensed Bold
@@ -51,7 +119,7 @@ QLineEdit& TfrmInputName::EditName()
     // Made when the dialog is first shown, not with it: most runs of the game
     // never show it, and a text field with its fonts would be held all the same.
     if (!Field) {
-        Field = new QLineEdit(this);
+        Field = new NameField(this);
         Field->setMaxLength(MaxNameLength);
         Field->setValidator(new Windows1252Validator(Field));
         Field->setFont(NameFont());

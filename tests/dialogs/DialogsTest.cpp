@@ -5,10 +5,12 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleHints>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "dialogs/StartGameDlg.h"
 #include "drawing/BuiltInFont.h"
@@ -451,6 +453,52 @@ TEST_F(DialogTest, TheNameFieldTakesTenStorableCharactersAndStartsEmpty)
                       EXPECT_EQ(field.text(), QStringLiteral("Ärger mit "));
                       Close(dialog, Which::InputName);
                   });
+}
+
+// Qt draws a field's caret by inverting the pixels under it, which turns
+// the field's grey of 128 to 127, a caret that no player sees: the caret is
+// one column of the text's yellow, as high as the face, where Qt's stands,
+// which it covers: first at the empty field's start, then after the typed
+// letters. Without blinking, so that no look falls between two flashes.
+TEST_F(DialogTest, TheNameFieldShowsItsCaretInTheYellowOfItsText)
+{
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    hints.setCursorFlashTime(0);
+    QLineEdit& field = Window.InputName().EditName();
+    const QFontMetrics metrics(field.font());
+    const auto yellowIn = [](const QImage& picture, int x) {
+        int pixels = 0;
+        for (int y = 0; y < picture.height(); ++y) pixels += At(picture, x, y) == QColor(255, 255, 0);
+        return pixels;
+    };
+    const auto invertedGrey = [](const QImage& picture) {
+        int pixels = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) pixels += At(picture, x, y) == QColor(127, 127, 127);
+        return pixels;
+    };
+    std::optional<int> start;
+    for (const QString& typed : {QString(), QStringLiteral("Ab")})
+        WhileOpen([&] { Open(Window, Which::InputName); },
+                  [&](QDialog& dialog) {
+                      TypeText(field, typed);
+                      field.repaint();
+                      const QImage inside = OnScreen(dialog).copy(field.geometry());
+                      if (!start) {
+                          for (int x = 0; x < inside.width() && !start; ++x)
+                              if (yellowIn(inside, x) > 0) start = x;
+                          ASSERT_TRUE(start) << "no caret in the empty field";
+                      }
+                      const int caret = *start + metrics.horizontalAdvance(typed);
+                      EXPECT_EQ(yellowIn(inside, caret), metrics.height()) << typed.toStdString();
+                      int beyond = 0;
+                      for (int x = caret + 1; x < inside.width(); ++x) beyond += yellowIn(inside, x);
+                      EXPECT_EQ(beyond, 0) << typed.toStdString();
+                      EXPECT_EQ(invertedGrey(inside), 0) << typed.toStdString();
+                      Close(dialog, Which::InputName);
+                  });
+    hints.setCursorFlashTime(flashTime);
 }
 
 // Names are what players type, symbols and all; "?" is a character like any

@@ -6,7 +6,8 @@
 # no game, the error report's maximise moves nothing, and the shell names
 # the focused program (in the top bar, where it has an application menu),
 # whether its desktop entry is installed or not. Without level.dat, a game
-# with levels starts with the error report.
+# with levels starts with the error report. The name entry after a game
+# shows its caret.
 source "$(dirname "$0")/common.sh"
 source "$here/../../scripts/lib/desktop.sh"
 source "$here/driver_gnome_shell.sh"
@@ -125,6 +126,32 @@ sleep 1   # time for the compositor to do what it would
 check_seen "Super+Up on the error report moves nothing" report_in_place
 click_dialog $((w - 55)) $((h - 26))   # OK
 check_seen "OK closes the error report" poll no_dialog
+
+# With level.dat back, a game ended at once ranks first: the name entry,
+# whose caret shows in the empty field within 3 s, in the yellow of the text.
+# (Qt's own caret, the field's grey inverted, is there but seen by no one.)
+cp "$(dirname "$exe")/level.dat" "$program_dir/"
+click_main 90 165
+check_seen "\"Start\" opens the start dialog once more" poll attached_centred
+click_dialog 220 125  # OK
+check_seen "OK closes the start dialog" poll no_dialog
+sleep 1   # a moment of play
+click_main 90 165     # "Start" ends the game
+entry_is() { dialog && [[ "$w $h" == "350 154" ]]; }
+check_seen "the end of the game brings the name entry" poll entry_is
+caret_shown() {   # yellow in the name field, 310 x 31 at (20, 70) of the entry
+    seen="no yellow in the name field"
+    (($(count_colour "$(desktop_shot caret)" $((x + 20)) $((y + 70)) 310 31 FFFF00) > 0))
+}
+within() {   # within SECONDS COMMAND...: COMMAND succeeds before that time is up
+    local deadline=$((${EPOCHREALTIME/[.,]/} + $1 * 1000000))
+    shift
+    while ((${EPOCHREALTIME/[.,]/} < deadline)); do
+        "$@" && return 0
+    done
+    return 1
+}
+check_seen "the caret shows in the empty name field within 3 s" within 3 caret_shown
 
 # The desktop entry installed in a folder of XDG_DATA_DIRS, as a package puts
 # it, naming the program copy: the window is matched to the entry. The shell
