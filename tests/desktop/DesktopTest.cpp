@@ -1,6 +1,7 @@
 // What the windows do when a desktop asks more of them than a fixed-size game
 // window should give: a close request under a modal dialog, maximised and
-// full-screen states, resizes from outside, a dialog shown again in front.
+// full-screen states, resizes from outside, a dialog shown again in front,
+// and a player who leaves the game for another program or minimises it.
 #include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -16,6 +17,7 @@
 #include "drawing/WindowSurface.h"
 #include "highscores/InputName.h"
 #include "tests/widgets/DialogTestSupport.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 
@@ -320,6 +322,96 @@ TEST_F(DialogTest, EveryWindowSendsAPictureAtEachChangeOfItsStates)
         EXPECT_NE(window.findChild<PictureAtStateChange*>(QString(), Qt::FindDirectChildrenOnly), nullptr) << which;
     };
     ForEachKindOfWindow(Window, watched);
+}
+
+// A game runs in the shown window, with a block in the well's bottom-left
+// cell, which is drawn while the clock runs; the clock's pace is the slowest,
+// and a tick that comes meanwhile moves only a piece that is not there.
+class AwayTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        Window.State().Board.At(0, BoardRows - 1) = '0';
+        Window.SetTimer1Interval(1000);
+        Window.SetTimer1Enabled(true);
+        Window.DrawPlayfield();
+    }
+
+    void TearDown() override { Window.SetTimer1Enabled(false); }
+
+    // What the P key leaves: the clock stopped, and PAUSE in white over a
+    // well without its block.
+    bool ShowsPause()
+    {
+        const QImage screen = OnScreen(Window);
+        int white = 0;
+        for (int y = 195; y < 225; ++y)
+            for (int x = 280; x < 420; ++x) white += At(screen, x, y) == Colours::White ? 1 : 0;
+        return Window.State().Paused && !Window.Timer1Enabled() && white > 20 &&
+               InkBox(screen, {194, 384, 20, 20}).isEmpty();
+    }
+};
+
+struct AwayCase {
+    const char* Name;
+    std::function<void(QWidget& window)> Happens;
+    bool Away;
+    friend void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+void ApplicationIs(Qt::ApplicationState state)
+{
+    Q_EMIT qApp->applicationStateChanged(state);
+}
+
+const AwayCase AwayCases[] = {
+    {"TheKeyboardGoesToAnotherProgram", [](QWidget&) { ApplicationIs(Qt::ApplicationInactive); }, true},
+    {"TheDesktopHidesTheProgram", [](QWidget&) { ApplicationIs(Qt::ApplicationHidden); }, true},
+    {"TheWindowIsMinimised", [](QWidget& window) { window.setWindowState(Qt::WindowMinimized); }, true},
+    {"TheProgramHasTheKeyboard", [](QWidget&) { ApplicationIs(Qt::ApplicationActive); }, false},
+};
+
+class AwayCaseTest : public AwayTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(AwayCaseTest, APlayerWhoLeavesFindsTheGamePausedAsPLeavesItAndAnyKeyGoesOn)
+{
+    GetParam().Happens(Window);
+    if (!GetParam().Away) {
+        EXPECT_FALSE(Window.State().Paused);
+        EXPECT_TRUE(Window.Timer1Enabled());
+        return;
+    }
+    EXPECT_TRUE(ShowsPause());
+    Window.setWindowState(Qt::WindowNoState);
+    ApplicationIs(Qt::ApplicationActive);
+    EXPECT_TRUE(ShowsPause()) << "back at the game, the player finds it paused";
+    QTest::keyClick(&Window, Qt::Key_Left);
+    EXPECT_FALSE(Window.State().Paused);
+    EXPECT_TRUE(Window.Timer1Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, AwayCaseTest, ::testing::ValuesIn(AwayCases),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) { return info.param.Name; });
+
+TEST_F(AwayTest, UnderADialogTheGameStaysAsTheDialogHoldsItAndPausesOnceItHasClosed)
+{
+    WhileOpen([&] { QTest::mousePress(&Window, Qt::LeftButton, {}, {90, 201}); },  // "Optionen"
+              [&](QDialog& dialog) {
+                  ApplicationIs(Qt::ApplicationInactive);
+                  Window.setWindowState(Qt::WindowMinimized);
+                  EXPECT_FALSE(Window.State().Paused);
+                  EXPECT_TRUE(Window.Timer1Enabled());
+                  QTest::keyClick(&dialog, Qt::Key_Escape);
+              });
+    EXPECT_TRUE(ShowsPause()) << "the window is still minimised when the dialog has closed";
+}
+
+TEST_F(AwayTest, AClosedWindowDrawsNothingWhenTheProgramLosesTheKeyboard)
+{
+    ASSERT_TRUE(Window.close());  // its images are released
+    ApplicationIs(Qt::ApplicationInactive);
+    EXPECT_FALSE(Window.State().Paused);
 }
 
 }  // namespace
