@@ -2,7 +2,8 @@
 # A game waits while its player is away, under openbox: minimised (as the
 # title bar's button does it) and restored, and while the window of another
 # program has the keyboard, the game stands paused where it was, PAUSE over an
-# empty well, its piece no lower; any key goes on.
+# empty well, its piece no lower; any key goes on. A dialog of its own pauses
+# nothing.
 source "$(dirname "$0")/common.sh"
 source "$here/driver_x11.sh"
 trap 'stop_other; stop_desktop; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
@@ -82,4 +83,13 @@ eventually "another program: while it has the keyboard, the game waits, PAUSE ov
 sleep "$away_s"
 xdotool windowactivate --sync "$main_window"
 back_at_game "another program" "$row"
+
+# A dialog of the game's own is no leaving: the keyboard goes to it and
+# back, and the game goes on as it was.
+press_menu Optionen
+dialog=$(wait_for_dialog "$main_window")
+press_key Escape
+check "Escape closes the options dialog over the game" poll gone "$dialog"
+sleep 1   # the keyboard's way back to the main window is over by now
+check "after a dialog of its own the game runs on, not paused" running_game
 finish
