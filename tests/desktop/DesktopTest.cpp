@@ -2,10 +2,12 @@
 // window should give: a close request under a modal dialog, maximised and
 // full-screen states, resizes from outside, a dialog shown again in front,
 // and a player who leaves the game for another program or minimises it.
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 
@@ -15,6 +17,7 @@
 #include "dialogs/ErrorReport.h"
 #include "drawing/Drawing.h"
 #include "drawing/WindowSurface.h"
+#include "highscores/HighScoreFile.h"
 #include "highscores/InputName.h"
 #include "tests/widgets/DialogTestSupport.h"
 #include "tests/widgets/PixelSupport.h"
@@ -412,6 +415,63 @@ TEST_F(AwayTest, AClosedWindowDrawsNothingWhenTheProgramLosesTheKeyboard)
     ASSERT_TRUE(Window.close());  // its images are released
     ApplicationIs(Qt::ApplicationInactive);
     EXPECT_FALSE(Window.State().Paused);
+}
+
+// The window system's close request for the name entry, and right behind it
+// a click on "Start", queued as Qt's platform queues them: the click waits for
+// the game's end, which ends as it would without it, and is lost as a click
+// on a blocked window is. Before, the click started a second game's
+// question inside the first game's end, before its result was stored.
+TEST_F(DialogTest, AClickRightBehindTheNameEntrysCloseRequestWaitsForTheEndOfTheGame)
+{
+    const ExpectedDialogs any([](const QDialog&) { return true; });
+    GameState& state = Window.State();
+    state.Score = 50;
+    Window.SetTimer1Interval(1000);
+    Window.SetTimer1Enabled(true);
+    const QPointF start(90, 165);
+    const auto queueClick = [&] {
+        for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}})
+            QWindowSystemInterface::handleMouseEvent(Window.windowHandle(), start, Window.mapToGlobal(start), buttons,
+                                                     Qt::LeftButton, type);
+    };
+
+    std::vector<std::string> questions;  // the start-game dialogs, as the game stood at each
+    bool closeRequested = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        if (modal == &Window.InputName()) {
+            if (!closeRequested) {
+                QWindowSystemInterface::handleCloseEvent(modal->windowHandle());
+                queueClick();
+                closeRequested = true;
+            }
+            return;
+        }
+        HighScoreTable table;
+        ReadHighScores(FolderPath(Folder), table);
+        questions.push_back(std::string(state.GameOver ? "over" : "not over") + ", " +
+                            (table.Scores[0] == 50 ? "stored" : "not stored"));
+        QTest::mouseClick(modal, Qt::LeftButton, {}, {80, 125});  // "Abbruch"
+    });
+    answer.start();
+
+    QTest::mouseClick(&Window, Qt::LeftButton, {}, start.toPoint());  // "Start" ends the game
+    answer.stop();
+
+    EXPECT_EQ(questions, std::vector<std::string>{"over, stored"}) << "one question, once the game has ended";
+    EXPECT_FALSE(Window.Timer1Enabled());
+    // Qt took the queued click's place for the pointer's, and a later test's
+    // move to that place would look like no move at all: the pointer goes
+    // back to where the platform has it.
+    const QPointF pointer = QCursor::pos();
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        Window.windowHandle(), pointer - QPointF(Window.mapToGlobal(QPoint())), pointer, Qt::NoButton, Qt::NoButton,
+        QEvent::MouseMove);
 }
 
 }  // namespace
