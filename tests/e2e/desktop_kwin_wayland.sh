@@ -4,11 +4,13 @@
 # kwin's title bar, a dialog stands centred on it, a close request on the
 # start-game dialog is its "Abbruch", a full-screen request leaves the main
 # window at its size and place, a game waits paused while it is minimised,
-# a minimised error report is back in front once the player is back on the
-# main window (kwin's handing of the keyboard to the main window brings it
-# back already), and a close request without a dialog ends the program. On a screen scaled by 2 the program
-# draws its picture in sharp 2 x 2 blocks. Where the main window first
-# appears is kwin's choice and not checked.
+# a close request on the name entry brings the start-game dialog ten games
+# in a row, a minimised error report is back in front once the player is
+# back on the main window (kwin's handing of the keyboard to the main window
+# brings it back already), and a close request without a dialog ends the
+# program. On a screen scaled by 2 the program draws its picture in sharp
+# 2 x 2 blocks. Where the main window first appears is kwin's choice and not
+# checked.
 source "$(dirname "$0")/common.sh"
 source "$here/../../scripts/lib/desktop.sh"
 source "$here/driver_kwin_wayland.sh"
@@ -112,6 +114,29 @@ check "kwin minimises the main window" poll minimised
 sleep 3   # four steps of the game's first pace
 kwin_request 600x440 activate
 check "back from the task bar, the game waits: PAUSE over an empty well" poll paused
+
+# Game after game ended by "Start" with a result that ranks: kwin's close
+# request on the name entry brings the start-game dialog, in front with the
+# keyboard, every time; its OK starts the next game, and the last round's
+# close request on it leaves the game over.
+click_at 600x440 90 165   # "Start" over the paused game
+poll has_window 300x150
+click_at 300x150 220 125   # OK
+poll no_window 300x150
+rounds=10 followed=0
+for round in $(seq "$rounds"); do
+    write_results_below_zero "$program_dir/highscores.dat"   # the game's result ranks first
+    click_at 600x440 90 165   # ends the game
+    poll top_is 350x154 || { echo "  round $round: no name entry in front" >&2; break; }
+    kwin_request 350x154 close
+    poll no_window 350x154 || { echo "  round $round: the close request left the name entry open" >&2; break; }
+    poll top_is 300x150 || { echo "  round $round: no start-game dialog in front after the name entry" >&2; break; }
+    followed=$((followed + 1))
+    if ((round < rounds)); then click_at 300x150 220 125; else kwin_request 300x150 close; fi
+    poll no_window 300x150 || break
+done
+check "a close request on the name entry brought the start-game dialog in each of $rounds rounds ($followed)" \
+    test "$followed" -eq "$rounds"
 
 # Without level.dat a game with levels cannot start: Qt's message box
 # reports it, and kwin offers to minimise it.
