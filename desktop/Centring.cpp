@@ -1,11 +1,14 @@
 #include "desktop/Centring.h"
 
+#include <QEvent>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 #include "desktop/FixedSizeGuard.h"
 #include "desktop/FrameWatch.h"
+#include "desktop/Platform.h"
 #include "desktop/X11.h"
 
 namespace {
@@ -46,6 +49,28 @@ void CentreOuterRectangle(QWidget& window, const QRect& area, QMargins frame)
         guard->TakePlace(clientTopLeft);
 }
 
+// Centres a shown window without a frame anew at each move of the window it
+// stands on. Qt tells a widget of every move of its window, the player's
+// drag and the manager's alike.
+class CentredOnLeader : public QObject {
+public:
+    CentredOnLeader(QWidget& window, QWidget& leader, std::function<QRect()> area)
+        : QObject(&window), Window(window), Area(std::move(area))
+    {
+        leader.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && Window.isVisible()) CentreOuterRectangle(Window, Area(), QMargins());
+        return false;
+    }
+
+private:
+    QWidget& Window;
+    std::function<QRect()> Area;
+};
+
 }  // namespace
 
 QPoint CentredIn(const QRect& area, QSize size)
@@ -75,4 +100,10 @@ void CentreBeforeShowing(QWidget& window, const std::function<QRect()>& area,
     auto* watch = new FrameWatch(window, answers.FrameExtents, estimate,
                                  [&window, area](QMargins known) { CentreOuterRectangle(window, area(), known); });
     watch->TakeFrameIfKnown();
+}
+
+void KeepCentredOn(QWidget& window, QWidget& leader, std::function<QRect()> area)
+{
+    if (OnWayland()) return;
+    new CentredOnLeader(window, leader, std::move(area));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Centring a window of the program as it is shown: its outer rectangle, the
 // client area with the X11 window manager's frame around it, in the middle
-// of an area.
+// of an area; and a dialog kept so while the main window moves.
 
 #include <QPoint>
 #include <QRect>
@@ -35,3 +35,11 @@ class QWidget;
 // X11, where the program places no window.
 void CentreBeforeShowing(QWidget& window, const std::function<QRect()>& area,
                          std::optional<ManagerQuestions> askedEarly = std::nullopt);
+
+// Keeps a shown window without a frame (every dialog) centred in `area`,
+// the outer rectangle of the window it stands on, whenever that `leader`
+// moves: the dialog goes along when the player drags the main window or the
+// manager moves it, also onto another monitor, centred as when it opened.
+// On Wayland the compositor places every window, and nothing is done. Lives
+// as a child of the window.
+void KeepCentredOn(QWidget& window, QWidget& leader, std::function<QRect()> area);

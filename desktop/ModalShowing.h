@@ -16,7 +16,9 @@ class QDialog;
 // showing, with its state as it was. Only a dialog that has had the keyboard
 // since it was shown comes back: the main window's activation before that is
 // the compositor's own, handing the keyboard on from a window that just
-// closed. Lives as a child of the dialog.
+// closed. The rest of the program takes no input and no close request until
+// the showing has returned, also where the dialog is hidden before that.
+// Lives as a child of the dialog.
 class ModalShowing : public QObject {
     Q_OBJECT
 

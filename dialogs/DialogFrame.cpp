@@ -66,6 +66,8 @@ TDialog::TDialog(const DialogContext& context, PointerScope pointerScope, HoverD
     black.setColor(QPalette::Window, Colours::Black);
     setPalette(black);
     new FixedSizeGuard(*this);
+    QWidget& owner = context.Owner;
+    KeepCentredOn(*this, owner, [&owner] { return OuterRectangle(owner); });
 }
 
 TDialog::~TDialog()

@@ -104,3 +104,14 @@ void FormKeyDown(GameState& state, GameHost& host, Key key) {
     PlacePiece(state);
     host.DrawPlayfield();
 }
+
+void PauseWhileAway(GameState& state, GameHost& host) {
+    // The level banner and the animations block the thread, so the window
+    // tells of the player's leaving only once they are over.
+    if (state.DialogOpen || !host.Timer1Enabled()) {
+        return;
+    }
+    Pause(state, host);
+    PlacePiece(state);
+    host.DrawPlayfield();
+}

@@ -88,6 +88,12 @@ TfrmMain::TfrmMain(GameFolders folders)
     GameTimer.setTimerType(Qt::PreciseTimer);  // a coarse timer drifts by several percent
     GameTimer.setInterval(InitialTimer1Interval);
     connect(&GameTimer, &QTimer::timeout, this, [this] { GuardHandler(this, [this] { Timer1Timer(Game, *this); }); });
+    // The keyboard has gone to another program (or nowhere): the window
+    // system tells Qt, under X11 and on Wayland alike. A closed window plays
+    // no more and draws nothing.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && isVisible()) PauseWhileAway(Game, *this);
+    });
     // Before FormCreate, whose error reports are the first windows shown:
     // every window of the program at the one factor.
     scale.Fit(QSize(SpriteLayout::WindowBackground.W, SpriteLayout::WindowBackground.H));
@@ -269,6 +275,17 @@ void TfrmMain::OpenDialogFromMenu()
     // Made for this showing; its close handler clears the flag and repaints.
     Dialog dialog(ForDialogs());
     dialog.ShowModal();
+    PauseIfAway();
+}
+
+bool TfrmMain::PlayerAway() const
+{
+    return isMinimized() || QGuiApplication::applicationState() != Qt::ApplicationActive;
+}
+
+void TfrmMain::PauseIfAway()
+{
+    if (PlayerAway()) PauseWhileAway(Game, *this);
 }
 
 void TfrmMain::RepaintNow()
@@ -318,6 +335,9 @@ void TfrmMain::changeEvent(QEvent* event)
     // its modal dialog or error report, and one minimised alone leaves it
     // active; the dialog comes back in front with the keyboard.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) ReturnOpenModalToFront();
+    // Minimised by the title bar's button, the taskbar or a key of the
+    // manager's: the player has left the game.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) PauseWhileAway(Game, *this);
     QWidget::changeEvent(event);
 }
 
@@ -344,6 +364,7 @@ void TfrmMain::ShowExitDialog()
 {
     TfrmExit dialog(ForDialogs());
     dialog.ShowModal();
+    PauseIfAway();
 }
 
 void TfrmMain::EndGame()

@@ -88,6 +88,12 @@ private:
     void SetUpWindow();
     void CentreOnScreen(ManagerQuestions aboutManager);
     [[nodiscard]] DialogContext ForDialogs();
+    // Whether the player has left the game: the window minimised, or the
+    // keyboard with another program.
+    [[nodiscard]] bool PlayerAway() const;
+    // Pauses a running game once a dialog over it has closed, where the
+    // player left while it was open.
+    void PauseIfAway();
     // Shows a dialog made for this showing over the hatched window.
     template <class Dialog>
     void OpenDialogFromMenu();

@@ -1,10 +1,13 @@
 // What the windows do when a desktop asks more of them than a fixed-size game
 // window should give: a close request under a modal dialog, maximised and
-// full-screen states, resizes from outside, a dialog shown again in front.
+// full-screen states, resizes from outside, a dialog shown again in front,
+// and a player who leaves the game for another program or minimises it.
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 
@@ -14,8 +17,10 @@
 #include "dialogs/ErrorReport.h"
 #include "drawing/Drawing.h"
 #include "drawing/WindowSurface.h"
+#include "highscores/HighScoreFile.h"
 #include "highscores/InputName.h"
 #include "tests/widgets/DialogTestSupport.h"
+#include "tests/widgets/PixelSupport.h"
 
 namespace {
 
@@ -379,6 +384,153 @@ TEST_F(DialogTest, EveryWindowSendsAPictureAtEachChangeOfItsStates)
         EXPECT_NE(window.findChild<PictureAtStateChange*>(QString(), Qt::FindDirectChildrenOnly), nullptr) << which;
     };
     ForEachKindOfWindow(Window, watched);
+}
+
+// A game runs in the shown window, with a block in the well's bottom-left
+// cell, which is drawn while the clock runs; the clock's pace is the slowest,
+// and a tick that comes meanwhile moves only a piece that is not there.
+class AwayTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        Window.State().Board.At(0, BoardRows - 1) = '0';
+        Window.SetTimer1Interval(1000);
+        Window.SetTimer1Enabled(true);
+        Window.DrawPlayfield();
+    }
+
+    void TearDown() override { Window.SetTimer1Enabled(false); }
+
+    // What the P key leaves: the clock stopped, and PAUSE in white over a
+    // well without its block.
+    bool ShowsPause()
+    {
+        const QImage screen = OnScreen(Window);
+        int white = 0;
+        for (int y = 195; y < 225; ++y)
+            for (int x = 280; x < 420; ++x) white += At(screen, x, y) == Colours::White ? 1 : 0;
+        return Window.State().Paused && !Window.Timer1Enabled() && white > 20 &&
+               InkBox(screen, {194, 384, 20, 20}).isEmpty();
+    }
+};
+
+struct AwayCase {
+    const char* Name;
+    std::function<void(QWidget& window)> Happens;
+    bool Away;
+    friend void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+void ApplicationIs(Qt::ApplicationState state)
+{
+    Q_EMIT qApp->applicationStateChanged(state);
+}
+
+const AwayCase AwayCases[] = {
+    {"TheKeyboardGoesToAnotherProgram", [](QWidget&) { ApplicationIs(Qt::ApplicationInactive); }, true},
+    {"TheDesktopHidesTheProgram", [](QWidget&) { ApplicationIs(Qt::ApplicationHidden); }, true},
+    {"TheWindowIsMinimised", [](QWidget& window) { window.setWindowState(Qt::WindowMinimized); }, true},
+    {"TheProgramHasTheKeyboard", [](QWidget&) { ApplicationIs(Qt::ApplicationActive); }, false},
+};
+
+class AwayCaseTest : public AwayTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(AwayCaseTest, APlayerWhoLeavesFindsTheGamePausedAsPLeavesItAndAnyKeyGoesOn)
+{
+    GetParam().Happens(Window);
+    if (!GetParam().Away) {
+        EXPECT_FALSE(Window.State().Paused);
+        EXPECT_TRUE(Window.Timer1Enabled());
+        return;
+    }
+    EXPECT_TRUE(ShowsPause());
+    Window.setWindowState(Qt::WindowNoState);
+    ApplicationIs(Qt::ApplicationActive);
+    EXPECT_TRUE(ShowsPause()) << "back at the game, the player finds it paused";
+    QTest::keyClick(&Window, Qt::Key_Left);
+    EXPECT_FALSE(Window.State().Paused);
+    EXPECT_TRUE(Window.Timer1Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, AwayCaseTest, ::testing::ValuesIn(AwayCases),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) { return info.param.Name; });
+
+TEST_F(AwayTest, UnderADialogTheGameStaysAsTheDialogHoldsItAndPausesOnceItHasClosed)
+{
+    WhileOpen([&] { QTest::mousePress(&Window, Qt::LeftButton, {}, {90, 201}); },  // "Optionen"
+              [&](QDialog& dialog) {
+                  ApplicationIs(Qt::ApplicationInactive);
+                  Window.setWindowState(Qt::WindowMinimized);
+                  EXPECT_FALSE(Window.State().Paused);
+                  EXPECT_TRUE(Window.Timer1Enabled());
+                  QTest::keyClick(&dialog, Qt::Key_Escape);
+              });
+    EXPECT_TRUE(ShowsPause()) << "the window is still minimised when the dialog has closed";
+}
+
+TEST_F(AwayTest, AClosedWindowDrawsNothingWhenTheProgramLosesTheKeyboard)
+{
+    ASSERT_TRUE(Window.close());  // its images are released
+    ApplicationIs(Qt::ApplicationInactive);
+    EXPECT_FALSE(Window.State().Paused);
+}
+
+// The window system's close request for the name entry, and right behind it
+// a click on "Start", queued as Qt's platform queues them: the click waits for
+// the game's end, which ends as it would without it, and is lost as a click
+// on a blocked window is. Before, the click started a second game's
+// question inside the first game's end, before its result was stored.
+TEST_F(DialogTest, AClickRightBehindTheNameEntrysCloseRequestWaitsForTheEndOfTheGame)
+{
+    const ExpectedDialogs any([](const QDialog&) { return true; });
+    GameState& state = Window.State();
+    state.Score = 50;
+    Window.SetTimer1Interval(1000);
+    Window.SetTimer1Enabled(true);
+    const QPointF start(90, 165);
+    const auto queueClick = [&] {
+        for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}})
+            QWindowSystemInterface::handleMouseEvent(Window.windowHandle(), start, Window.mapToGlobal(start), buttons,
+                                                     Qt::LeftButton, type);
+    };
+
+    std::vector<std::string> questions;  // the start-game dialogs, as the game stood at each
+    bool closeRequested = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        if (modal == &Window.InputName()) {
+            if (!closeRequested) {
+                QWindowSystemInterface::handleCloseEvent(modal->windowHandle());
+                queueClick();
+                closeRequested = true;
+            }
+            return;
+        }
+        HighScoreTable table;
+        ReadHighScores(FolderPath(Folder), table);
+        questions.push_back(std::string(state.GameOver ? "over" : "not over") + ", " +
+                            (table.Scores[0] == 50 ? "stored" : "not stored"));
+        QTest::mouseClick(modal, Qt::LeftButton, {}, {80, 125});  // "Abbruch"
+    });
+    answer.start();
+
+    QTest::mouseClick(&Window, Qt::LeftButton, {}, start.toPoint());  // "Start" ends the game
+    answer.stop();
+
+    EXPECT_EQ(questions, std::vector<std::string>{"over, stored"}) << "one question, once the game has ended";
+    EXPECT_FALSE(Window.Timer1Enabled());
+    // Qt took the queued click's place for the pointer's, and a later test's
+    // move to that place would look like no move at all: the pointer goes
+    // back to where the platform has it.
+    const QPointF pointer = QCursor::pos();
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        Window.windowHandle(), pointer - QPointF(Window.mapToGlobal(QPoint())), pointer, Qt::NoButton, Qt::NoButton,
+        QEvent::MouseMove);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 # kwin_wayland 5 or 6, no X server for the program): the main window has
 # kwin's title bar, a dialog stands centred on it, a close request on the
 # start-game dialog is its "Abbruch", a full-screen request leaves the main
-# window at its size and place, a minimised error report is back in front
-# once the player is back on the main window (kwin's handing of the
-# keyboard to the main window brings it back already), and a close request
-# without a dialog ends the program. On a screen scaled by 2 the program
-# draws its picture in sharp 2 x 2 blocks. Where the main window first
-# appears is kwin's choice and not checked.
+# window at its size and place, a game waits paused while it is minimised,
+# a close request on the name entry brings the start-game dialog ten games
+# in a row, a minimised error report is back in front once the player is
+# back on the main window (kwin's handing of the keyboard to the main window
+# brings it back already), and a close request without a dialog ends the
+# program. On a screen scaled by 2 the program draws its picture in sharp
+# 2 x 2 blocks. Where the main window first appears is kwin's choice and not
+# checked.
 source "$(dirname "$0")/common.sh"
 source "$here/../../scripts/lib/desktop.sh"
 source "$here/driver_kwin_wayland.sh"
@@ -83,6 +85,58 @@ check "a close request closes the start-game dialog" poll no_window 300x150
 before=$(main_shot before)
 sleep 3   # four ticks of the game's clock at its start
 check "no game starts after a close request on the start-game dialog" cmp -s "$before" "$(main_shot after)"
+
+# A game waits while its player is away: minimised, the main window loses
+# the keyboard (a Wayland program is told of no minimised state), and back
+# from the task bar the game stands paused, PAUSE over an empty well.
+click_at 600x440 90 165
+poll has_window 300x150
+click_at 300x150 220 125   # OK: a game without levels
+poll no_window 300x150
+white_in() {   # white_in PPM X Y W H: the white pixels of that rectangle
+    "$X11_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" -format %c histogram:info:- |
+        awk '/#FFFFFF/ { n += $1 } END { print n + 0 }'
+}
+blocks_in() {   # blocks_in PPM X Y W H: the pixels neither black nor the grid's grey
+    "$X11_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" -format %c histogram:info:- |
+        awk '!/#000000/ && !/#353535/ { n += $1 } END { print n + 0 }'
+}
+paused() {
+    local picture
+    picture=$(main_shot paused) && (($(white_in "$picture" 270 195 140 30) > 20)) &&
+        (($(blocks_in "$picture" 194 27 231 168) == 0))
+}
+game_runs() { local picture; picture=$(main_shot running) && (($(blocks_in "$picture" 194 27 231 168) > 100)); }
+check "OK starts a game" poll game_runs
+kwin_request 600x440 minimise
+minimised() { [[ $(field 600x440 .minimized) == true ]]; }
+check "kwin minimises the main window" poll minimised
+sleep 3   # four steps of the game's first pace
+kwin_request 600x440 activate
+check "back from the task bar, the game waits: PAUSE over an empty well" poll paused
+
+# Game after game ended by "Start" with a result that ranks: kwin's close
+# request on the name entry brings the start-game dialog, in front with the
+# keyboard, every time; its OK starts the next game, and the last round's
+# close request on it leaves the game over.
+click_at 600x440 90 165   # "Start" over the paused game
+poll has_window 300x150
+click_at 300x150 220 125   # OK
+poll no_window 300x150
+rounds=10 followed=0
+for round in $(seq "$rounds"); do
+    write_results_below_zero "$program_dir/highscores.dat"   # the game's result ranks first
+    click_at 600x440 90 165   # ends the game
+    poll top_is 350x154 || { echo "  round $round: no name entry in front" >&2; break; }
+    kwin_request 350x154 close
+    poll no_window 350x154 || { echo "  round $round: the close request left the name entry open" >&2; break; }
+    poll top_is 300x150 || { echo "  round $round: no start-game dialog in front after the name entry" >&2; break; }
+    followed=$((followed + 1))
+    if ((round < rounds)); then click_at 300x150 220 125; else kwin_request 300x150 close; fi
+    poll no_window 300x150 || break
+done
+check "a close request on the name entry brought the start-game dialog in each of $rounds rounds ($followed)" \
+    test "$followed" -eq "$rounds"
 
 # Without level.dat a game with levels cannot start: Qt's message box
 # reports it, and kwin offers to minimise it.

@@ -277,6 +277,79 @@ TEST(PauseKey, DoesNothingWhenNoGameRuns) {
     }
 }
 
+TEST_F(Keys, APlayerAwayGetsThePauseOfThePKeyAndAnyKeyGoesOn) {
+    GameState pressed = state;
+    FakeHost pressedHost(pressed);
+    pressedHost.TimerOn = true;
+    pressedHost.IntervalMs = host.IntervalMs;
+    FormKeyDown(pressed, pressedHost, Key::P);
+
+    PauseWhileAway(state, host);
+
+    EXPECT_TRUE(state.Paused);
+    EXPECT_FALSE(host.TimerOn);
+    EXPECT_EQ(host.Calls, pressedHost.Calls);
+    ASSERT_EQ(host.Frames.size(), 1u);
+    EXPECT_EQ(host.Frames[0].Board, pressedHost.Frames[0].Board) << "the same picture: PAUSE over an empty well";
+    EXPECT_EQ(state.Board, pressed.Board);
+    EXPECT_EQ(state.CurrentPiece, pressed.CurrentPiece);
+
+    const FallingPiece before = state.CurrentPiece;
+    FormKeyDown(state, host, Key::Down);
+    EXPECT_FALSE(state.Paused);
+    EXPECT_TRUE(host.TimerOn);
+    EXPECT_EQ(state.CurrentPiece, before) << "the key that goes on does not move the piece";
+}
+
+TEST(PlayerAway, LeavesAGameThatIsNotRunningAsItIs) {
+    struct Case {
+        const char* Name;
+        bool GameOver;
+        bool PausedByP;
+    };
+    for (const Case& c : {Case{"before the first game", false, false}, Case{"after a game's end", true, false},
+                          Case{"paused by P", false, true}}) {
+        GameState state;
+        FakeHost host(state);
+        PutPiece(state, 0, 0, 6);
+        state.GameOver = c.GameOver;
+        host.TimerOn = c.PausedByP;
+        if (c.PausedByP) {
+            FormKeyDown(state, host, Key::P);
+        }
+        const GameState before = state;
+        host.Calls.clear();
+
+        PauseWhileAway(state, host);
+
+        EXPECT_EQ(host.Calls, Calls{}) << c.Name << ": nothing is drawn";
+        EXPECT_EQ(state.Paused, before.Paused) << c.Name;
+        EXPECT_FALSE(host.TimerOn) << c.Name << ": no clock starts";
+        FormKeyDown(state, host, Key::Down);
+        EXPECT_EQ(host.TimerOn, c.PausedByP) << c.Name << ": a key goes on only after a pause of a game";
+    }
+}
+
+TEST_F(Keys, APlayerWhoLeavesUnderTheExitDialogFindsTheGamePausedOnceItHasClosed) {
+    host.WhileExitDialogOpen = [&] {
+        PauseWhileAway(state, host);
+        EXPECT_FALSE(state.Paused) << "the dialog holds the game still by its own rule";
+        EXPECT_TRUE(host.TimerOn);
+        Timer1Timer(state, host);
+    };
+    const FallingPiece before = state.CurrentPiece;
+
+    FormKeyDown(state, host, Key::Escape);
+    EXPECT_EQ(host.Calls, (Calls{"RepaintNow", "ShowExitDialog", "DrawPlayfield"}));
+    // The window asks again once the dialog has closed, and the player is still away.
+    PauseWhileAway(state, host);
+
+    EXPECT_TRUE(state.Paused);
+    EXPECT_FALSE(host.TimerOn);
+    EXPECT_EQ(state.Ticks, 0);
+    EXPECT_EQ(state.CurrentPiece, before);
+}
+
 TEST_F(Keys, EscapeHoldsTheGameStillWhileTheExitDialogIsOpen) {
     state.Lines = 5;  // a speed-up would be due
     std::vector<bool> flagWhileOpen;
