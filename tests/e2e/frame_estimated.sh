@@ -28,13 +28,14 @@ start_game "$game" "$work_dir" 2>"$work_dir/stderr"
 main_window=$(wait_for_window Quaderkaskade)
 at() { [[ $(client_rect "$main_window") == "$1 600 440" ]]; }
 check "the main window stands centred with the frame it got" poll at "340 312"
-# First shown centred with the expected frame; on a busy machine the
-# manager's answer may miss the quarter second it is given, and the window
-# is first shown centred without a frame instead.
+# First shown centred with the expected frame, or already with the frame it
+# got where the manager's news of it came before the window was seen (as
+# with Qt 6.8), or without a frame where the manager's answer missed the
+# quarter second it is given, as on a busy machine: never anywhere else.
 first=$(places_of "$main_window" | head -n 1)
 echo "first shown at $first"
-check "it was first shown centred with the expected frame, or with none where that came late" \
-    test "$first" = "340 309 600 440" -o "$first" = "340 292 600 440"
+check "it was first shown centred with the expected frame, the frame it got, or none" \
+    test "$first" = "340 309 600 440" -o "$first" = "340 312 600 440" -o "$first" = "340 292 600 440"
 sleep 0.5   # a move still to come would come now
 check "it stays there" at "340 312"
 finish
