@@ -8,12 +8,7 @@ source "$(dirname "$0")/common.sh"
 source "$here/driver_x11.sh"
 trap 'stop_other; stop_desktop; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
 
-start_desktop openbox
-start_game "$game" "$work_dir"
-main_window=$(wait_for_window Quaderkaskade)
-check "the main window is centred" poll centred_in "$(outer_rect "$main_window")" 1280 1024
-read -r main_x main_y _ _ <<<"$(client_rect "$main_window")"
-read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
+start_centred_game openbox
 
 # Away for longer than five steps of a game's first pace, 700 ms.
 away_s=4

@@ -8,12 +8,7 @@ source "$here/driver_x11.sh"
 trap 'stop_desktop; rm -rf "$program_dir" "$work_dir" "$shots_dir"' EXIT
 
 write_results_below_zero "$program_dir/highscores.dat"
-start_desktop openbox
-start_game "$game" "$work_dir"
-main_window=$(wait_for_window Quaderkaskade)
-check "the main window is centred" poll centred_in "$(outer_rect "$main_window")" 1280 1024
-read -r main_x main_y _ _ <<<"$(client_rect "$main_window")"
-read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
+start_centred_game openbox
 # openbox's Alt+F4 closes the focused window: the dialog, once it has the
 # keyboard, which comes a moment after it is mapped.
 focused() { [[ $(xdotool getwindowfocus) == "$dialog" ]]; }

@@ -93,6 +93,17 @@ start_desktop() {
     start_session_bus
     start_manager "$1"
 }
+# start_centred_game MANAGER: the game under the manager on a 1280 x 1024
+# screen, its main window checked to stand centred; sets main_window, main_x
+# and main_y (its client area) and outer_x, outer_y, outer_w, outer_h.
+start_centred_game() {
+    start_desktop "$1"
+    start_game "$game" "$work_dir"
+    main_window=$(wait_for_window Quaderkaskade)
+    check "the main window is centred" poll centred_in "$(outer_rect "$main_window")" 1280 1024
+    read -r main_x main_y _ _ <<<"$(client_rect "$main_window")"
+    read -r outer_x outer_y outer_w outer_h <<<"$(outer_rect "$main_window")"
+}
 
 # The program first, then its manager and the bus, then the X server.
 stop_desktop() {
